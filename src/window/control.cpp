@@ -1,0 +1,80 @@
+#include "window/control.h"
+
+#include <algorithm>
+
+namespace fendral {
+
+Control::Control(QString name, ControlKind kind, QString text, Twips place, double fontPt, Control* frame)
+    : name_(std::move(name)), kind_(kind), text_(std::move(text)), place_(place), fontPt_(fontPt), frame_(frame) {}
+
+void Control::setText(const QString& text) {
+  if (text_ == text) return;
+  text_ = text;
+  notify();
+}
+
+void Control::setVisible(bool visible) {
+  if (visible_ == visible) return;
+  visible_ = visible;
+  notify();
+}
+
+void Control::setEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  notify();
+}
+
+void Control::click() {
+  if (onClick_) onClick_();
+}
+
+void ComboBox::addItem(const QString& item) {
+  items_.append(item);
+  notify();
+}
+
+void ComboBox::select(int index) {
+  if (index < 0 || index >= items_.size()) return;
+  setText(items_[index]);
+  click();
+}
+
+void ProgressBar::setMinimum(double v) {
+  min_ = v;
+  notify();
+}
+
+void ProgressBar::setMaximum(double v) {
+  max_ = v;
+  notify();
+}
+
+void ProgressBar::setValue(double v) {
+  if (value_ == v) return;
+  value_ = v;
+  notify();
+}
+
+void ListView::clearColumns() {
+  columns_.clear();
+  notify();
+}
+
+void ListView::addColumn(int position, const QString& header) {
+  const int at = std::clamp(position - 1, 0, static_cast<int>(columns_.size()));
+  columns_.insert(at, header);
+  notify();
+}
+
+void ListView::clearRows() {
+  rows_.clear();
+  notify();
+}
+
+void ListView::setReportView(bool on) {
+  reportView_ = on;
+  notify();
+}
+
+}  // namespace fendral

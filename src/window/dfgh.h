@@ -1,0 +1,112 @@
+#pragma once
+// The one main window's state: a model object for every control it names, the
+// device layer, the fragment and run tables and the texts the procedures share.
+// The procedures keep the window's names and live in the folder of their
+// subsystem; the Qt view (window/qt) only draws and feeds this object.
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "scan/frag_table.h"
+#include "sources/disk_access.h"
+#include "sources/posix/system_tree.h"
+#include "window/control.h"
+#include "window/variant.h"
+#include "window/yield.h"
+
+namespace fendral {
+
+class dfgh {
+  // First, so that everything below may refer to them while being made.
+  Variant variant_;
+  SystemTree tree_;
+  std::vector<Control*> controls_;
+
+ public:
+  explicit dfgh(Variant variant, SystemTree tree = SystemTree());
+  ~dfgh();
+  dfgh(const dfgh&) = delete;
+  dfgh& operator=(const dfgh&) = delete;
+
+  Variant variant() const { return variant_; }
+  const SystemTree& tree() const { return tree_; }
+
+  // ---- the window itself -------------------------------------------------
+  QString caption;                 // the window caption
+  int clientWidth;                 // twips
+  static constexpr int kClientHeight = 10455;
+  double fontPt = 10.5;
+  // All controls in creation order (the tab order of the view).
+  const std::vector<Control*>& controls() const { return controls_; }
+  Control* control(const QString& name) const;
+
+  // Visible working area.
+  Control Label1, Label3;
+  ProgressBar ProgressBar1;
+  Control Label4;
+  ProgressBar ProgressBar2;
+  Control Frame1, Command3;
+  ComboBox Combo1;
+  Control Command2;
+  TextBox Text3;
+  Control Label2_1;  // Label2 index 1
+  TextBox Text11, Text34;
+  Control Label6, Label7;
+  TextBox Text56;
+  Control Label2_0;  // Label2 index 0
+  TextBox Text9;
+  Control Command800, Command7, Command6;
+  TextBox Text52;
+  Control Command18;
+  TextBox Text50;
+  Control Command19;
+  TextBox Text51;
+  Control Frame2, Image2;
+  TextBox Text7;
+  Control Label8;
+  TextBox Text59;
+  // Controls that are never seen.
+  TextBox Text10, Text16, Text27, Text29, Text33, Text57, Text61, Text62;
+  ListView aserty, ListView1;
+  FileDialog CommonDialog1;
+  Control cmdStart, Command100, tu1;
+  Timer raw, tu;
+  Control Label5;
+  Control Command8, Command10, Command11, Command12, Command13, Command14, Command15, Command16, Command17;
+  Control Command4, Command9;
+  // Parked boxes: written by some procedure, read by none.
+  QString Text2, Text5, Text23, Text35, Text40, Text45, Text46, Text48, Text49, Text60;
+
+  // ---- shared state --------------------------------------------------------
+  DiskAccess disk;  // holds hDisk, DiskGeometry and BufferSize
+  std::unique_ptr<FragTable> frags;
+  std::unique_ptr<RunTable> runs;
+  QString CaptionTag;
+  QString HiddenText, HiddenTextTail;
+
+  // ---- the view's services -------------------------------------------------
+  Yielder Yield;
+  // Message box outside the window (a report file that cannot be created).
+  std::function<void(const QString& title, const QString& text)> showMessage;
+  // Closes the window and ends the program.
+  std::function<void()> unloadHook;
+  // Set when the window is closing: a running scan or report stops at its next yield.
+  bool closing = false;
+
+  // ---- subsystem 1: sources -----------------------------------------------
+  QString ReadSectorHex(const QString& source, double sector);
+
+  // ---- subsystem 4: window and run control -------------------------------
+  void Command7_Click();
+
+ private:
+  void add(Control& c);
+  void wireClicks();
+
+};
+
+}  // namespace fendral
