@@ -100,7 +100,11 @@ class dfgh {
   // ---- subsystem 1: sources -----------------------------------------------
   QString ReadSectorHex(const QString& source, double sector);
 
-  // ---- subsystem 4: window and run control -------------------------------
+  // ---- subsystem 2: page scan ----------------------------------------------
+
+  // ---- subsystem 3: fragment report ----------------------------------------
+
+  // ---- subsystem 4: window and run control ---------------------------------
   void Command7_Click();
 
  private:
