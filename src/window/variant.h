@@ -3,10 +3,9 @@
 
 #include <optional>
 
-namespace fendral {
+#include "sources/variant.h"
 
-// The five build variants share one code base; they differ in a few texts and defaults.
-enum class Variant { Sector2026Wide, Sector2025, Cluster2026, Cluster2025, Sector2026 };
+namespace fendral {
 
 QString variantName(Variant v);
 std::optional<Variant> variantFromName(const QString& name);

@@ -1,0 +1,72 @@
+#include "report/report_names.h"
+
+#include "sources/stored_text.h"
+
+namespace fendral {
+
+namespace {
+
+constexpr StoredText kSectorHead{u"C:\\Morvath_S", 0x5A, 0x3C};
+constexpr StoredText kClusterHead{u"C:\\Morvath_C", 0x6E, 0x21};
+constexpr StoredText kMid1{u"_碎片", 0x13, 0x57};
+constexpr StoredText kMid2Of2026{u"2026", 0x2F, 0x08};
+constexpr StoredText kMid2Of2025{u"2025_SQL", 0x71, 0x44};
+constexpr StoredText kDriveTail{u"盘", 0x3D, 0x65};
+constexpr StoredText kListTail{u"_list.txt", 0x48, 0x19};
+constexpr StoredText kSaltTail{u"_key.txt", 0x26, 0x7B};
+
+constexpr StoredText kL1{u"碎片分析", 0x35, 0x62};
+constexpr StoredText kL2{u"已经完成", 0x0B, 0x4F};
+constexpr StoredText kL3{u"，报告文件：", 0x52, 0x1E};
+constexpr StoredText kL4{u"共发现", 0x77, 0x33};
+constexpr StoredText kL5{u"数据库文件：", 0x19, 0x6A};
+constexpr StoredText kL6{u"个", 0x64, 0x2D};
+constexpr StoredText kL8{u"碎片数据", 0x3A, 0x58};
+constexpr StoredText kL9{u"约为：", 0x0E, 0x71};
+constexpr StoredText kL10{u"MB", 0x5D, 0x12};
+constexpr StoredText kL11{u"碎片", 0x29, 0x46};
+constexpr StoredText kL12{u"总数：", 0x6B, 0x0C};
+
+bool isClusterVariant(Variant v) { return v == Variant::Cluster2026 || v == Variant::Cluster2025; }
+bool is2025Variant(Variant v) { return v == Variant::Sector2025 || v == Variant::Cluster2025; }
+
+}  // namespace
+
+QString ReportNameHead(Variant variant) { return isClusterVariant(variant) ? kClusterHead.plain() : kSectorHead.plain(); }
+QString ReportNameMid1() { return kMid1.plain(); }
+QString ReportNameMid2(Variant variant) { return is2025Variant(variant) ? kMid2Of2025.plain() : kMid2Of2026.plain(); }
+QString DriveTail() { return kDriveTail.plain(); }
+QString ListFileTail() { return kListTail.plain(); }
+QString SaltFileTail() { return kSaltTail.plain(); }
+
+QString MakeSourceName(QStringView sourceText) {
+  if (sourceText.size() == 2 && sourceText[1] == QLatin1Char(':')) return sourceText.first(1).toString() + DriveTail();
+  const qsizetype slash = std::max(sourceText.lastIndexOf(QLatin1Char('\\')), sourceText.lastIndexOf(QLatin1Char('/')));
+  QStringView name = sourceText.sliced(slash + 1);
+  const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+  if (dot >= 0) name = name.first(dot);
+  return name.toString();
+}
+
+QString fileNamePart(QStringView text) {
+  QString part = text.toString();
+  for (QChar& c : part)
+    if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 32) c = QLatin1Char('_');
+  return part;
+}
+
+ReportFileNames bySectorReportNames(Variant variant, QStringView batchText, QStringView minPageNoText,
+                                    QStringView sourceName, QStringView sourceTagText) {
+  const QString q = ReportNameHead(variant) + fileNamePart(batchText) + QLatin1Char('(') +
+                    fileNamePart(minPageNoText) + QLatin1Char(')') + ReportNameMid1() + ReportNameMid2(variant) +
+                    fileNamePart(sourceName) + fileNamePart(sourceTagText);
+  const QString listTail = ListFileTail();
+  return {q + listTail, q + QLatin1String("cu8") + listTail, q + SaltFileTail()};
+}
+
+SummaryPieces reportSummaryPieces() {
+  return {kL1.plain(), kL2.plain(), kL3.plain(), kL4.plain(),  kL5.plain(),  kL6.plain(),
+          kL4.plain(), kL8.plain(), kL9.plain(), kL10.plain(), kL11.plain(), kL12.plain()};
+}
+
+}  // namespace fendral

@@ -1,0 +1,52 @@
+#pragma once
+// The names of the report files and the stored texts of the report summary.
+// The pieces are kept enciphered in the program and deciphered when used.
+#include <QString>
+#include <QStringView>
+
+#include "sources/variant.h"
+
+namespace fendral {
+
+// Name pieces of the by-sector report. The head holds the folder "C:\": the
+// writer maps that drive root to its folder on this system.
+QString ReportNameHead(Variant variant);
+QString ReportNameMid1();
+QString ReportNameMid2(Variant variant);  // 8 characters in the 2025 variants, else 4
+QString DriveTail();                      // one character, after a drive letter
+QString ListFileTail();
+QString SaltFileTail();
+
+// The name of a source for the report file names: "C:" gives "C" and DriveTail;
+// any other text its last path component (after the last "\" or "/") without the
+// part from its last "." on: "\\.\PhysicalDrive3" -> "PhysicalDrive3",
+// "D:\img\disk.001" -> "disk"; a drive root and the empty text give "".
+QString MakeSourceName(QStringView sourceText);
+
+// A text typed into a box, fit to stand inside a file name: "/", "\" and control
+// characters become "_" so that the name stays one file in the report folder.
+QString fileNamePart(QStringView text);
+
+struct ReportFileNames {
+  QString FragListFile;
+  QString FragListFileCu8;
+  QString FragSaltFile;
+};
+
+// The three files of the by-sector report, from the texts as the report found
+// them at its start: the batch text (Text57), the MinPageNo text (Text50), the
+// SourceName and the SourceTag text (Text33).
+ReportFileNames bySectorReportNames(Variant variant, QStringView batchText, QStringView minPageNoText,
+                                    QStringView sourceName, QStringView sourceTagText);
+
+// The label and unit pieces of the report summary:
+//   L1 L2 L3
+//   L4 L5 "  " count of database files L6
+//   L7 L8 L9 "  " MiB of fragment pages L10   (L7 is L4)
+//   L11 L12 count of fragments
+struct SummaryPieces {
+  QString L1, L2, L3, L4, L5, L6, L7, L8, L9, L10, L11, L12;
+};
+SummaryPieces reportSummaryPieces();
+
+}  // namespace fendral
