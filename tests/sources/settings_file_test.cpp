@@ -1,35 +1,22 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include "sources/settings_file.h"
+#include "support/temp_config_home.h"
 
 namespace fendral {
 namespace {
 
 class SettingsFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    saved_ = qgetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_CONFIG_HOME", dir_.path().toUtf8());
-  }
-  void TearDown() override { qputenv("XDG_CONFIG_HOME", saved_); }
+  void write(const QByteArray& text) { ASSERT_TRUE(home_.writeSettings(text)); }
 
-  void write(const QByteArray& text) {
-    QDir(dir_.path()).mkpath("fendral");
-    QFile f(dir_.path() + "/fendral/fendral.ini");
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(text);
-  }
-
-  QTemporaryDir dir_;
-  QByteArray saved_;
+  TempConfigHome home_;
 };
 
 TEST_F(SettingsFileTest, PathFollowsXdgConfigHomeElseHomeConfig) {
-  EXPECT_EQ(settingsFilePath(), dir_.path() + "/fendral/fendral.ini");
+  EXPECT_EQ(settingsFilePath(), home_.path() + "/fendral/fendral.ini");
   qputenv("XDG_CONFIG_HOME", "relative/ignored");
   EXPECT_EQ(settingsFilePath(), QDir::homePath() + "/.config/fendral/fendral.ini");
   qunsetenv("XDG_CONFIG_HOME");

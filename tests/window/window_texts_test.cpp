@@ -1,39 +1,25 @@
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
-
+#include "support/temp_config_home.h"
 #include "window/window_texts.h"
 
 namespace fendral {
 namespace {
 
+// A private settings home; warnings are counted, not printed.
 class WindowTextsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_ = qgetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_CONFIG_HOME", dir_.path().toUtf8());
+    warnings = 0;
     previous_ = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString&) {
       if (type == QtWarningMsg) ++warnings;
     });
-    warnings = 0;
   }
-  void TearDown() override {
-    qInstallMessageHandler(previous_);
-    qputenv("XDG_CONFIG_HOME", saved_);
-  }
-
-  void write(const QByteArray& text) {
-    QDir(dir_.path()).mkpath("fendral");
-    QFile f(dir_.path() + "/fendral/fendral.ini");
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(text);
-  }
+  void TearDown() override { qInstallMessageHandler(previous_); }
+  void write(const QByteArray& text) { ASSERT_TRUE(home_.writeSettings(text)); }
 
   static inline int warnings = 0;
-  QTemporaryDir dir_;
-  QByteArray saved_;
+  TempConfigHome home_;
   QtMessageHandler previous_ = nullptr;
 };
 

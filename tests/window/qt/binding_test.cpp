@@ -1,7 +1,9 @@
 // Model and widgets bound both ways: a user's edit reaches the model, a model
 // change reaches the widget, clicks and selections run the model's handlers.
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>

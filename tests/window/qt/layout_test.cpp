@@ -1,5 +1,7 @@
 // The window at its design size: places, frames, stacking, fonts and tab order.
+#include <QApplication>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
 

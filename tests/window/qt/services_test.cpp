@@ -1,7 +1,9 @@
 // What the view runs for the window state: timers, the yield into the event
 // loop, closing during a scan, the open dialog and the message box.
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>

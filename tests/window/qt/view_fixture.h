@@ -1,7 +1,5 @@
 #pragma once
 // A shown main window over a fresh window state, and a user's typing.
-#include <QApplication>
-#include <QKeyEvent>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -15,29 +13,26 @@ namespace fendral {
 
 class ViewTest : public ::testing::Test {
  protected:
-  explicit ViewTest(Variant variant = Variant::Sector2026Wide)
-      : state(variant), window(std::make_unique<MainWindow>(state)) {
-    window->show();
-    QApplication::processEvents();
-  }
+  explicit ViewTest(Variant variant = Variant::Sector2026Wide);
 
+  // The widget of a control, of the kind the test expects (a failure when it is not).
   template <typename W = QWidget>
   W* widget(const Control& c) {
-    auto* w = qobject_cast<W*>(window->widgetOf(c));
-    EXPECT_NE(w, nullptr) << c.name().toStdString();
-    return w;
+    return checked(qobject_cast<W*>(window->widgetOf(c)), c);
   }
 
   // Key presses as a user's typing delivers them.
-  static void type(QWidget* w, const QString& text) {
-    for (QChar ch : text) {
-      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
-      QApplication::sendEvent(w, &press);
-    }
-  }
+  static void type(QWidget* w, const QString& text);
 
   dfgh state;
   std::unique_ptr<MainWindow> window;
+
+ private:
+  template <typename W>
+  static W* checked(W* w, const Control& c) {
+    EXPECT_NE(w, nullptr) << c.name().toStdString();
+    return w;
+  }
 };
 
 }  // namespace fendral
