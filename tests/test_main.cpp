@@ -10,6 +10,9 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QTemporaryDir runtimeDir;
   qputenv("XDG_RUNTIME_DIR", runtimeDir.path().toUtf8());
+  // No settings file of the user's: every test starts from the built-in values.
+  QTemporaryDir configDir;
+  qputenv("XDG_CONFIG_HOME", configDir.path().toUtf8());
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

@@ -72,9 +72,40 @@ void ListView::clearRows() {
   notify();
 }
 
+void ListView::addRow(ListRow row) {
+  rows_.push_back(std::move(row));
+  notify();
+}
+
+void ListView::setChecked(int row, bool checked) {
+  if (row < 1 || row > static_cast<int>(rows_.size()) || rows_[row - 1].checked == checked) return;
+  rows_[row - 1].checked = checked;
+  notify();
+}
+
+void ListView::columnClick(int column) {
+  if (onColumnClick_) onColumnClick_(column);
+}
+
 void ListView::setReportView(bool on) {
   reportView_ = on;
   notify();
+}
+
+void Timer::setIntervalMs(int ms) {
+  if (intervalMs_ == ms) return;
+  intervalMs_ = ms;
+  notify();
+}
+
+void Timer::tick() {
+  if (enabled() && onTick_) onTick_();
+}
+
+void Caption::setText(const QString& text) {
+  if (text_ == text) return;
+  text_ = text;
+  emit changed();
 }
 
 }  // namespace fendral

@@ -45,9 +45,12 @@ class Control : public QObject {
   // Clicks on buttons and combo entries are routed here by the view or by code.
   void setClickHandler(std::function<void()> handler) { onClick_ = std::move(handler); }
   void click();
+  // Gives the control the keyboard focus (the view moves it to the widget).
+  void setFocus() { emit focusRequested(); }
 
  signals:
   void changed();
+  void focusRequested();
 
  protected:
   void notify() { emit changed(); }
@@ -118,11 +121,17 @@ class ListView : public Control {
       : Control(std::move(name), ControlKind::ListView, QString(), place, fontPt, frame) {}
   const QStringList& columns() const { return columns_; }
   void clearColumns();
-  // Position counts from 1, as the toolkit does.
+  // Positions of columns and rows count from 1, as the toolkit does.
   void addColumn(int position, const QString& header);
+  // Edits through the mutable rows() show in the view after the next notifying call.
   std::vector<ListRow>& rows() { return rows_; }
   const std::vector<ListRow>& rows() const { return rows_; }
   void clearRows();
+  void addRow(ListRow row);
+  void setChecked(int row, bool checked);
+  // ColumnClick: the handler gets the clicked column's position.
+  void setColumnClickHandler(std::function<void(int)> handler) { onColumnClick_ = std::move(handler); }
+  void columnClick(int column);
   bool reportView() const { return reportView_; }
   void setReportView(bool on);
   int sortKey = 0;
@@ -133,18 +142,24 @@ class ListView : public Control {
   QStringList columns_;
   std::vector<ListRow> rows_;
   bool reportView_ = false;
+  std::function<void(int)> onColumnClick_;
 };
 
 // A timer fires once per interval while enabled; the view runs it with a QTimer,
-// tests call the handler by hand.
+// tests call tick() by hand.
 class Timer : public Control {
  public:
   Timer(QString name, int intervalMs, Control* frame)
       : Control(std::move(name), ControlKind::Timer, QString(), Twips{}, 0, frame), intervalMs_(intervalMs) {}
   int intervalMs() const { return intervalMs_; }
+  void setIntervalMs(int ms);
+  void setTickHandler(std::function<void()> handler) { onTick_ = std::move(handler); }
+  // The Timer event: runs the handler, unless the timer was disabled meanwhile.
+  void tick();
 
  private:
   int intervalMs_;
+  std::function<void()> onTick_;
 };
 
 class FileDialog : public Control {
@@ -158,6 +173,21 @@ class FileDialog : public Control {
   void showOpen() {
     if (showOpenHook) showOpenHook(*this);
   }
+};
+
+// The window caption: observable, because start-up rewrites it after the view shows it.
+class Caption : public QObject {
+  Q_OBJECT
+ public:
+  explicit Caption(QString text) : text_(std::move(text)) {}
+  const QString& text() const { return text_; }
+  void setText(const QString& text);
+
+ signals:
+  void changed();
+
+ private:
+  QString text_;
 };
 
 }  // namespace fendral

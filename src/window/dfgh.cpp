@@ -44,6 +44,7 @@ QString titleOf(Variant v, const QString& makerWord) {
 dfgh::dfgh(Variant variant, SystemTree tree)
     : variant_(variant),
       tree_(std::move(tree)),
+      caption(QStringLiteral("fendral")),
       clientWidth(clientWidthOf(variant)),
       Label1("Label1", ControlKind::Label, titleOf(variant, windowTexts().makerWord), {120, 120, 10215, 375}, kTitle),
       Label3("Label3", ControlKind::Label, QStringLiteral("扫描进度："), {120, 720, 2175, 375}, kBox),
@@ -111,12 +112,14 @@ dfgh::dfgh(Variant variant, SystemTree tree)
       frags(std::make_unique<FragTable>()),
       runs(std::make_unique<RunTable>()) {
   // Creation order is the tab order: the working area first, then the rest.
+  // Label5 comes before Frame1 so that the frame covers it; Text52 comes after
+  // it so that it stays editable above the frame.
   for (Control* c : std::initializer_list<Control*>{
-           &Label1, &Label3, &ProgressBar1, &Label4, &ProgressBar2, &Frame1, &Command3, &Combo1, &Command2, &Text3,
+           &Label1, &Label3, &ProgressBar1, &Label4, &ProgressBar2, &Label5, &Frame1, &Command3, &Combo1, &Command2, &Text3,
            &Label2_1, &Text11, &Text34, &Label6, &Label7, &Text56, &Label2_0, &Text9, &Command800, &Command7,
            &Command6, &Text52, &Command18, &Text50, &Command19, &Text51, &Frame2, &Image2, &Text7, &Label8, &Text59,
            &Text10, &Text16, &Text27, &Text29, &Text33, &Text57, &Text61, &Text62, &aserty, &ListView1,
-           &CommonDialog1, &cmdStart, &Command100, &tu1, &raw, &tu, &Label5, &Command8, &Command10, &Command11,
+           &CommonDialog1, &cmdStart, &Command100, &tu1, &raw, &tu, &Command8, &Command10, &Command11,
            &Command12, &Command13, &Command14, &Command15, &Command16, &Command17, &Command4, &Command9})
     add(*c);
 
@@ -126,7 +129,6 @@ dfgh::dfgh(Variant variant, SystemTree tree)
   for (Control* off : std::initializer_list<Control*>{&Command18, &Command19, &tu1, &raw, &tu})
     off->setEnabled(false);
 
-  caption = QStringLiteral("fendral");
   wireClicks();
 }
 

@@ -36,11 +36,12 @@ class dfgh {
   const SystemTree& tree() const { return tree_; }
 
   // ---- the window itself -------------------------------------------------
-  QString caption;                 // the window caption
-  int clientWidth;                 // twips
+  Caption caption;  // the window caption; start-up replaces the design one
+  int clientWidth;  // twips
   static constexpr int kClientHeight = 10455;
   double fontPt = 10.5;
-  // All controls in creation order (the tab order of the view).
+  // All controls in creation order: the view's tab order and, among the
+  // children of one parent, its stacking order (later ones on top).
   const std::vector<Control*>& controls() const { return controls_; }
   Control* control(const QString& name) const;
 
@@ -75,7 +76,7 @@ class dfgh {
   FileDialog CommonDialog1;
   Control cmdStart, Command100, tu1;
   Timer raw, tu;
-  Control Label5;
+  Control Label5;  // made last but stacked under Frame1, which covers it
   Control Command8, Command10, Command11, Command12, Command13, Command14, Command15, Command16, Command17;
   Control Command4, Command9;
   // Parked boxes: written by some procedure, read by none.

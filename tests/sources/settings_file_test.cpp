@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include "sources/settings_file.h"
+#include "support/temp_config_home.h"
+
+namespace fendral {
+namespace {
+
+class SettingsFileTest : public ::testing::Test {
+ protected:
+  void write(const QByteArray& text) { ASSERT_TRUE(home_.writeSettings(text)); }
+
+  TempConfigHome home_;
+};
+
+TEST_F(SettingsFileTest, PathFollowsXdgConfigHomeElseHomeConfig) {
+  EXPECT_EQ(settingsFilePath(), home_.path() + "/fendral/fendral.ini");
+  qputenv("XDG_CONFIG_HOME", "relative/ignored");
+  EXPECT_EQ(settingsFilePath(), QDir::homePath() + "/.config/fendral/fendral.ini");
+  qunsetenv("XDG_CONFIG_HOME");
+  EXPECT_EQ(settingsFilePath(), QDir::homePath() + "/.config/fendral/fendral.ini");
+}
+
+TEST_F(SettingsFileTest, MissingFileOrKeyGivesTheFallback) {
+  EXPECT_EQ(SettingsSection("window").text("Name", "built-in"), "built-in");
+  write("[window]\nOther=1\n");
+  EXPECT_EQ(SettingsSection("window").text("Name", "built-in"), "built-in");
+  EXPECT_EQ(SettingsSection("report").text("Other", "built-in"), "built-in");
+}
+
+TEST_F(SettingsFileTest, ValuesAreUtf8TextsEvenWithCommas) {
+  write("[window]\nName=数据中心\nPlain=a, b,c\nQuoted=\" a, b \"\n");
+  const SettingsSection window("window");
+  EXPECT_EQ(window.text("Name", ""), "数据中心");
+  EXPECT_EQ(window.text("Plain", ""), "a, b, c");
+  EXPECT_EQ(window.text("Quoted", ""), " a, b ");
+}
+
+TEST_F(SettingsFileTest, RefusedValueFallsBackWithAWarning) {
+  write("[report]\nKey=12x\n");
+  static QStringList warnings;
+  warnings.clear();
+  const QtMessageHandler previous = qInstallMessageHandler(
+      [](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtWarningMsg) warnings.append(text);
+      });
+  const QString value = SettingsSection("report").text("Key", "123", [](const QString& t) { return t.toInt() > 0; });
+  qInstallMessageHandler(previous);
+  EXPECT_EQ(value, "123");
+  ASSERT_EQ(warnings.size(), 1);
+  EXPECT_TRUE(warnings[0].contains("Key")) << warnings[0].toStdString();
+  EXPECT_TRUE(warnings[0].contains("12x")) << warnings[0].toStdString();
+}
+
+}  // namespace
+}  // namespace fendral

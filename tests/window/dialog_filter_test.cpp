@@ -1,0 +1,26 @@
+#include <gtest/gtest.h>
+
+#include "window/dialog_filter.h"
+
+namespace fendral {
+namespace {
+
+TEST(DialogFilterTest, PairsBecomeQtFilters) {
+  struct Case {
+    QString filter;
+    QString qt;
+  };
+  const Case cases[] = {
+      // The image chooser's filter; its last pattern ends with a blank.
+      {"all files(*.*)|*.*|(*.mdf)|*.MDF|(*.img)|*.IMG|(*.raw)|*.raw ",
+       "all files(*.*) (*.*);;(*.mdf) (*.MDF);;(*.img) (*.IMG);;(*.raw) (*.raw)"},
+      {"Data files|*.mdf;*.ndf", "Data files (*.mdf *.ndf)"},
+      {"Images|*.img|dangling description", "Images (*.img)"},
+      {"No pattern| |Images|*.img", "Images (*.img)"},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(qtFileFilter(c.filter), c.qt) << c.filter.toStdString();
+}
+
+}  // namespace
+}  // namespace fendral
