@@ -135,12 +135,6 @@ std::optional<QString> reportKeyConstantsFault(const ReportKeyConstants& k) {
   return std::nullopt;
 }
 
-QString settingsFilePath() {
-  QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
-  if (config.isEmpty() || !QDir::isAbsolutePath(config)) config = QDir::homePath() + QStringLiteral("/.config");
-  return config + QStringLiteral("/fendral/fendral.ini");
-}
-
 namespace {
 
 const char* setName(ReportExporter exporter) {

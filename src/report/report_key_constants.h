@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "sources/settings_file.h"
+
 namespace fendral {
 
 // A run of digits in the salt's decimal text: start position (from 1) and length.
@@ -60,9 +62,6 @@ std::optional<QString> reportKeyConstantsFault(const ReportKeyConstants& constan
 // (sets: sector, cluster, heads, list). A set that an entry breaks falls back to
 // the default whole, with a warning on stderr.
 ReportKeyConstants readReportKeyConstants(ReportExporter exporter, const QString& iniPath);
-
-// The settings file: $XDG_CONFIG_HOME/fendral/fendral.ini, else ~/.config/fendral/fendral.ini.
-QString settingsFilePath();
 
 // The set the program uses: read from the settings file once, on first use.
 const ReportKeyConstants& reportKeyConstants(ReportExporter exporter);
