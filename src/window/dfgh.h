@@ -103,8 +103,8 @@ class dfgh {
   QString ReadSectorHex(const QString& source, double sector);
   // Appends the drive letters to Combo1 and selects the first.
   void SetDisk();
-  // Cylinders x tracks x sectors per track of the drive a path text names;
-  // the last drive's count when this one gives no geometry, 0 when none did.
+  // Cylinders x tracks x sectors per track of the drive a path text names; for
+  // a disk that cannot be opened the size the system reports, else 0.
   std::int64_t GetTotalSectors(const QString& path);
   void ShowDrive1Sectors();
 

@@ -179,6 +179,15 @@ std::optional<std::uint64_t> SystemTree::volumeTotalBytes(const QString& drive) 
   return std::nullopt;
 }
 
+std::optional<std::uint64_t> SystemTree::wholeDiskSectors(const QString& pathText) const {
+  const auto disk = resolve(pathText);
+  if (!disk || disk->diskName.isEmpty()) return std::nullopt;
+  const auto size = diskAttribute(disk->diskName, QStringLiteral("size"));
+  bool ok = false;
+  const std::uint64_t sectors = size ? size->trimmed().toULongLong(&ok) : 0;
+  return ok ? std::optional<std::uint64_t>(sectors) : std::nullopt;
+}
+
 std::optional<QByteArray> SystemTree::diskAttribute(const QString& disk, const QString& relative) const {
   auto text = readWholeFile(below(QStringLiteral("/sys/block/") + disk + QLatin1Char('/') + relative));
   if (text && text->endsWith('\n')) text->chop(1);

@@ -50,6 +50,9 @@ class SystemTree {
 
   // Total bytes of a drive letter's file system ("C:", "C:\" or "c"), as statvfs of its mount point.
   std::optional<std::uint64_t> volumeTotalBytes(const QString& drive) const;
+  // The sector count the system reports for the whole disk a path text names
+  // (/sys/block/<disk>/size, in 512-byte units), readable without opening the disk.
+  std::optional<std::uint64_t> wholeDiskSectors(const QString& pathText) const;
   // Text of /sys/block/<disk>/<relative> without its line end; empty when there is no such file.
   std::optional<QByteArray> diskAttribute(const QString& disk, const QString& relative) const;
 
