@@ -21,6 +21,7 @@ class SystemTree;
 class DiskAccess {
  public:
   explicit DiskAccess(const SystemTree& tree);
+  DiskAccess(const SystemTree&&) = delete;  // the tree must outlive the layer
   ~DiskAccess();
   DiskAccess(const DiskAccess&) = delete;
   DiskAccess& operator=(const DiskAccess&) = delete;

@@ -51,8 +51,8 @@ struct FragmentSpec {
   std::uint8_t fileId = 1;
   std::uint8_t pageType = 1;
   bool links = true;  // previous and next pointers chain the pages (0 at the ends), else all 0
-  std::vector<std::uint32_t> missingPages;  // page numbers whose place is not written
-  QString path;  // database path for page 32, when the fragment holds it
+  std::vector<std::uint32_t> missingPages{};  // page numbers whose place is not written
+  QString path{};  // database path for page 32, when the fragment holds it
 };
 
 // Ground truth of one placed fragment.
