@@ -1,17 +1,177 @@
 #include "sources/disk_access.h"
 
+#include <cmath>
+#include <limits>
+
+#include "sources/posix/device_file.h"
 #include "sources/posix/system_tree.h"
 
 namespace fendral {
 
-// Placeholder until the device layer lands.
+namespace {
+
+constexpr double kSectorsPer4GiB = 8388608.0;   // 2^23
+constexpr std::int32_t kHalfBlock = 4194304;     // 2^22 sectors: 2^31 bytes
+constexpr std::int32_t kBelow2GiB = 0x7FFFFE00;  // 2^31 - 512
+constexpr std::int64_t k2To32 = std::int64_t{1} << 32;
+
+}  // namespace
+
 DiskAccess::DiskAccess(const SystemTree& tree) : tree_(tree) {}
-DiskAccess::~DiskAccess() = default;
-bool DiskAccess::OpenDisk(const QString&) { hDisk = -1; return false; }
-bool DiskAccess::CloseDisk() { return false; }
-bool DiskAccess::GetDiskGeometry() { return false; }
-bool DiskAccess::ReadBytes(std::int32_t, std::uint8_t*, std::int32_t& bytesRead) { bytesRead = 0; return false; }
-void DiskAccess::SeekToSector(double) {}
-std::int64_t DiskAccess::position() const { return -1; }
+
+DiskAccess::~DiskAccess() {
+  for (const auto& [fd, source] : open_) posix::closeSource(fd);
+}
+
+DiskAccess::Source* DiskAccess::current() {
+  auto it = open_.find(hDisk);
+  return it == open_.end() ? nullptr : &it->second;
+}
+
+bool DiskAccess::OpenDisk(const QString& path) {
+  hDisk = -1;
+  QString why;
+  const auto resolved = tree_.resolve(path, &why);
+  if (!resolved) {
+    error_ = why;
+    return false;
+  }
+  const int fd = posix::openSource(resolved->file, why);
+  if (fd < 0) {
+    error_ = why;
+    return false;
+  }
+  // A descriptor outside the handle range could not be named by hDisk.
+  if (fd > std::numeric_limits<std::int32_t>::max()) {
+    posix::closeSource(fd);
+    error_ = resolved->file + QStringLiteral(": descriptor out of range");
+    return false;
+  }
+  open_[fd] = Source{resolved->file, resolved->device, 0};
+  hDisk = fd;
+  return true;
+}
+
+bool DiskAccess::CloseDisk() {
+  if (!current()) return false;
+  open_.erase(hDisk);
+  return posix::closeSource(hDisk);
+}
+
+bool DiskAccess::GetDiskGeometry() {
+  Source* source = current();
+  if (!source) return false;
+  if (!source->device && !posix::isBlockDevice(hDisk)) return false;  // an image file has no geometry
+  int why = 0;
+  const auto bytes = posix::sourceBytes(hDisk, why);
+  if (!bytes) {
+    error_ = posix::errorText(source->path, why);
+    return false;
+  }
+  DiskGeometry = geometryOfSectors(*bytes / kSectorBytes);
+  BufferSize = DiskGeometry.BytesPerSector * DiskGeometry.SectorsPerTrack;
+  return true;
+}
+
+bool DiskAccess::ReadBytes(std::int32_t count, std::uint8_t* buffer, std::int32_t& bytesRead) {
+  bytesRead = 0;
+  Source* source = current();
+  if (!source || count < 0 || (count > 0 && !buffer)) return false;
+  std::size_t got = 0;
+  int why = 0;
+  const bool ok = posix::readAt(hDisk, source->position, buffer, static_cast<std::size_t>(count), got, why);
+  source->position += static_cast<std::int64_t>(got);
+  bytesRead = static_cast<std::int32_t>(got);
+  if (!ok)
+    error_ = posix::errorText(source->path + QStringLiteral(" at byte ") + QString::number(source->position), why);
+  return ok;
+}
+
+bool DiskAccess::movePointer(std::int32_t low, std::int32_t high, Origin origin) {
+  Source* source = current();
+  if (!source) return false;
+  const std::int64_t distance = std::int64_t{high} * k2To32 + static_cast<std::uint32_t>(low);
+  std::int64_t target = distance;
+  if (origin == Origin::Current && __builtin_add_overflow(source->position, distance, &target)) {
+    error_ = source->path + QStringLiteral(": position out of range");
+    return false;
+  }
+  if (target < 0) {
+    error_ = source->path + QStringLiteral(": move to byte ") + QString::number(target) +
+             QStringLiteral(" refused (before the start)");
+    return false;
+  }
+  source->position = target;
+  return true;
+}
+
+void DiskAccess::SeekToSector(double s) {
+  const double block = std::floor(s / kSectorsPer4GiB);
+  // Block numbers must fit 32 bits (sectors below 2^54); others, and NaN, move nothing.
+  if (!(block >= std::numeric_limits<std::int32_t>::min() && block <= std::numeric_limits<std::int32_t>::max())) {
+    if (Source* source = current())
+      error_ = source->path + QStringLiteral(": sector ") + QString::number(s, 'g', 17) +
+               QStringLiteral(" out of range");
+    return;
+  }
+  std::int32_t hi = static_cast<std::int32_t>(block);
+  std::int32_t lo = static_cast<std::int32_t>(std::floor((s / kSectorsPer4GiB - hi) * kSectorsPer4GiB + 0.5));
+  if (lo == static_cast<std::int32_t>(kSectorsPer4GiB)) {
+    if (hi == std::numeric_limits<std::int32_t>::max()) return;
+    lo = 0;
+    ++hi;
+  }
+  if (lo < kHalfBlock) {
+    movePointer(lo * kSectorBytes, hi, Origin::Begin);
+    return;
+  }
+  // No 32-bit low part handed to the move may reach 2^31.
+  movePointer(kBelow2GiB, 0, Origin::Begin);
+  movePointer(kSectorBytes, 0, Origin::Current);
+  movePointer((lo - kHalfBlock) * kSectorBytes, hi, Origin::Current);
+}
+
+std::int64_t DiskAccess::position() const {
+  auto it = open_.find(hDisk);
+  return it == open_.end() ? -1 : it->second.position;
+}
+
+std::vector<int> DiskAccess::openDescriptors() const {
+  std::vector<int> fds;
+  for (const auto& [fd, source] : open_) fds.push_back(fd);
+  return fds;
+}
+
+void DiskAccess::GetDiskInfo(std::int32_t& mediaType, std::int32_t& cylinders, std::int32_t& tracksPerCylinder,
+                             std::int32_t& sectorsPerTrack, std::int32_t& bytesPerSector) const {
+  mediaType = DiskGeometry.MediaType;
+  cylinders = static_cast<std::int32_t>(static_cast<std::uint32_t>(DiskGeometry.Cylinders));
+  tracksPerCylinder = DiskGeometry.TracksPerCylinder;
+  sectorsPerTrack = DiskGeometry.SectorsPerTrack;
+  bytesPerSector = DiskGeometry.BytesPerSector;
+}
+
+// Locking or dismounting a volume would change the state of the source's system.
+bool DiskAccess::LockVolume() { return false; }
+bool DiskAccess::UnlockVolume() { return false; }
+bool DiskAccess::DismountVolume() { return false; }
+
+bool DiskAccess::SeekAbsolute(std::int32_t high, std::int32_t low) { return movePointer(low, high, Origin::Begin); }
+
+bool DiskAccess::ReadDiskapi(std::int32_t first, std::int32_t second, std::uint8_t* buffer) {
+  std::int32_t offset = 0;
+  if (__builtin_mul_overflow(first, second, &offset) || __builtin_mul_overflow(offset, BufferSize, &offset))
+    return false;
+  std::int32_t bytesRead = 0;
+  return SeekAbsolute(0, offset) && ReadBytes(BufferSize, buffer, bytesRead);
+}
+
+// Sources are read-only: no write reaches the platform.
+bool DiskAccess::WriteBytes(std::int32_t, const std::uint8_t*) {
+  error_ = QStringLiteral("sources are opened read-only: write refused");
+  return false;
+}
+
+bool DiskAccess::WriteDisk(std::int32_t, std::int32_t, const std::uint8_t* buffer) { return WriteBytes(BufferSize, buffer); }
 
 }  // namespace fendral

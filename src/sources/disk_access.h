@@ -1,28 +1,27 @@
 #pragma once
 // The device layer: the one road from the program to the bytes of a source.
-// One handle value, hDisk, with the semantics the window relies on: -1 after a
-// failed open, the value kept after CloseDisk, an earlier handle left open and
-// unnamed when OpenDisk is called again. Sources are only ever opened read-only.
+// One handle value, hDisk, with the semantics the window relies on: 0 before the
+// first open, -1 after a failed open, the value kept after CloseDisk, an earlier
+// handle left open and unnamed when OpenDisk is called again (the destructor
+// closes it). Positions follow the Win32 file pointer: any position from 0 up,
+// also past the end, and a move to a negative position fails without moving.
+// Sources are only ever opened read-only: nothing here can write.
 #include <QString>
 
 #include <cstdint>
-#include <set>
+#include <map>
+#include <vector>
+
+#include "sources/disk_geometry.h"
 
 namespace fendral {
 
 class SystemTree;
 
-struct DISK_GEOMETRY {
-  std::int64_t Cylinders = 0;
-  std::int32_t MediaType = 0;
-  std::int32_t TracksPerCylinder = 0;
-  std::int32_t SectorsPerTrack = 0;
-  std::int32_t BytesPerSector = 0;
-};
-
 class DiskAccess {
  public:
   explicit DiskAccess(const SystemTree& tree);
+  DiskAccess(const SystemTree&&) = delete;  // the tree must outlive the layer
   ~DiskAccess();
   DiskAccess(const DiskAccess&) = delete;
   DiskAccess& operator=(const DiskAccess&) = delete;
@@ -31,8 +30,10 @@ class DiskAccess {
   DISK_GEOMETRY DiskGeometry;
   std::int32_t BufferSize = 0;
 
+  // Opens the source a path text names ("\\.\" followed by a source text), read-only.
   bool OpenDisk(const QString& path);
   bool CloseDisk();
+  // Succeeds for a drive letter, a whole disk or a block device; fails for an image file.
   bool GetDiskGeometry();
   // Reads up to count bytes into buffer[0..count); bytes not delivered keep their contents.
   bool ReadBytes(std::int32_t count, std::uint8_t* buffer, std::int32_t& bytesRead);
@@ -48,21 +49,33 @@ class DiskAccess {
   bool ReadDiskapi(std::int32_t first, std::int32_t second, std::uint8_t* buffer);
   bool WriteDisk(std::int32_t first, std::int32_t second, const std::uint8_t* buffer);
 
-  // Byte position of hDisk, -1 when it names no open source (tests and checks).
+  // Byte position of hDisk, -1 when it names no open source.
   std::int64_t position() const;
   // Descriptors this layer opened and has not closed yet.
-  const std::set<int>& openDescriptors() const { return open_; }
+  std::vector<int> openDescriptors() const;
+  // Why the last open, read or seek on an open source failed ("<path>: <reason>");
+  // empty when none did since clearError. Callers that tell the user read it.
+  const QString& lastError() const { return error_; }
+  void clearError() { error_.clear(); }
 
  private:
+  enum class Origin { Begin, Current };
+  struct Source {
+    QString path;
+    bool device = false;
+    std::int64_t position = 0;
+  };
+
   bool SeekAbsolute(std::int32_t high, std::int32_t low);
   bool WriteBytes(std::int32_t count, const std::uint8_t* buffer);
-  // SetFilePointer: distance = high * 2^32 + low (low unsigned); false and no move
-  // when the target would be negative or the handle is not open.
-  bool movePointer(std::int32_t low, std::int32_t high, int whence);
-  bool isOpen(std::int32_t handle) const { return open_.count(handle) != 0; }
+  // SetFilePointer: distance = high * 2^32 + low (low taken unsigned).
+  bool movePointer(std::int32_t low, std::int32_t high, Origin origin);
+  // The open source hDisk names; null when it names none.
+  Source* current();
 
   const SystemTree& tree_;
-  std::set<int> open_;
+  std::map<int, Source> open_;
+  QString error_;
 };
 
 }  // namespace fendral

@@ -99,7 +99,15 @@ class dfgh {
   bool closing = false;
 
   // ---- subsystem 1: sources -----------------------------------------------
+  // One sector of a source text ("C:", "\\.\PhysicalDrive0" or an image path)
+  // as 1,024 hex digits; zeros for what could not be read (disk.lastError() says why).
   QString ReadSectorHex(const QString& source, double sector);
+  // Appends the drive letters to Combo1 and selects the first.
+  void SetDisk();
+  // Cylinders x tracks x sectors per track of the drive a path text names; for
+  // a disk that cannot be opened the size the system reports, else 0.
+  std::int64_t GetTotalSectors(const QString& path);
+  void ShowDrive1Sectors();
 
   // ---- subsystem 2: page scan ----------------------------------------------
 

@@ -1,7 +1,19 @@
+#include <array>
+
+#include "sources/sector_hex.h"
 #include "window/dfgh.h"
 
 namespace fendral {
 
-QString dfgh::ReadSectorHex(const QString&, double) { return QString(1024, QLatin1Char('0')); }
+QString dfgh::ReadSectorHex(const QString& source, double sector) {
+  std::array<std::uint8_t, kSectorBytes> buffer{};
+  disk.OpenDisk(QStringLiteral("\\\\.\\") + source);
+  disk.GetDiskGeometry();
+  disk.SeekToSector(sector);
+  std::int32_t bytesRead = 0;
+  disk.ReadBytes(kSectorBytes, buffer.data(), bytesRead);
+  disk.CloseDisk();
+  return sectorHex(buffer);
+}
 
 }  // namespace fendral

@@ -2,8 +2,11 @@
 // How the platform's sources look on Linux: logical drives are the mounted
 // block-device file systems ("C:" is the root file system), physical drives the
 // whole disks under /sys/block. Everything is read below a root folder, "/" in
-// the program and a fixture tree in tests.
+// the program and a fixture tree in tests; device files too, so a fixture can
+// put image files at <root>/dev/sda to stand for disks.
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <optional>
@@ -11,15 +14,47 @@
 
 namespace fendral {
 
+struct LogicalDrive {
+  QString letter;      // "C:"
+  QString device;      // the block device as the mount table names it, "/dev/sda1"
+  QString mountPoint;  // where its file system is mounted, "/"
+};
+
+// The file a path text names.
+struct ResolvedSource {
+  QString file;
+  bool device = false;  // a drive letter's volume or a whole disk, not an image path
+  QString diskName;     // the /sys/block name of a whole disk, else empty
+};
+
 class SystemTree {
  public:
   explicit SystemTree(QString root = QStringLiteral("/"));
 
   const QString& root() const { return root_; }
+  // An absolute path of the system ("/dev/sda") as the file below the root.
+  QString below(const QString& absolutePath) const;
 
-  // Maps a path text as the readers form it ("\\.\" followed by a source text)
-  // to the file to open: a drive letter's block device, a whole disk, or an image path.
-  QString resolve(const QString& pathText) const;
+  // The mounted block-device file systems, one letter per device from "C:" on:
+  // the root file system first, then the others in mount order.
+  std::vector<LogicalDrive> logicalDrives() const;
+  // The whole disks of /sys/block in name order, so drive number n is element n.
+  // Loop, RAM and zram devices and mappings without hardware behind them are left out.
+  QStringList wholeDisks() const;
+
+  // Maps a path text ("\\.\" followed by a source text) to the file to open:
+  // "\\.\C:" is the block device of drive C:, "\\.\PhysicalDrive0" (that
+  // prefix once or twice) the first whole disk, anything else an image path.
+  // Empty, with the reason in whyNot, when the text names a drive that is not there.
+  std::optional<ResolvedSource> resolve(const QString& pathText, QString* whyNot = nullptr) const;
+
+  // Total bytes of a drive letter's file system ("C:", "C:\" or "c"), as statvfs of its mount point.
+  std::optional<std::uint64_t> volumeTotalBytes(const QString& drive) const;
+  // The sector count the system reports for the whole disk a path text names
+  // (/sys/block/<disk>/size, in 512-byte units), readable without opening the disk.
+  std::optional<std::uint64_t> wholeDiskSectors(const QString& pathText) const;
+  // Text of /sys/block/<disk>/<relative> without its line end; empty when there is no such file.
+  std::optional<QByteArray> diskAttribute(const QString& disk, const QString& relative) const;
 
  private:
   QString root_;

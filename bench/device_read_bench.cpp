@@ -1,0 +1,103 @@
+// The device layer against a plain read loop: sequential 16 MiB reads of a
+// 1 GiB image from the page cache, both ways side by side in each round.
+// Prints device_read_mib_s, plain_read_mib_s and device_vs_read_ratio.
+#include <QString>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+#include "sources/disk_access.h"
+#include "sources/posix/system_tree.h"
+#include "support/disk_image.h"
+
+namespace {
+
+constexpr std::uint64_t kImageBytes = 1ull << 30;
+constexpr std::int32_t kChunkBytes = 16 << 20;
+constexpr int kChunkSectors = kChunkBytes / 512;
+constexpr int kRounds = 9;
+
+using Clock = std::chrono::steady_clock;
+
+double seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+
+// Bytes read, or 0 when the file could not be read.
+std::uint64_t plainRead(const QString& path, std::vector<std::uint8_t>& buffer) {
+  const int fd = ::open(path.toUtf8().constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  std::uint64_t total = 0;
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+    if (n <= 0) break;
+    total += static_cast<std::uint64_t>(n);
+  }
+  ::close(fd);
+  return total;
+}
+
+std::uint64_t deviceRead(const fendral::SystemTree& tree, const QString& path, std::vector<std::uint8_t>& buffer) {
+  fendral::DiskAccess disk(tree);
+  if (!disk.OpenDisk(QStringLiteral("\\\\.\\") + path)) return 0;
+  disk.GetDiskGeometry();
+  std::uint64_t total = 0;
+  for (double chunk = 0;; ++chunk) {
+    disk.SeekToSector(chunk * kChunkSectors);
+    std::int32_t got = 0;
+    if (!disk.ReadBytes(kChunkBytes, buffer.data(), got) || got == 0) break;
+    total += static_cast<std::uint64_t>(got);
+  }
+  disk.CloseDisk();
+  return total;
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: %s <temporary folder>\n", argv[0]);
+    return 2;
+  }
+  const QString path = QString::fromLocal8Bit(argv[1]) + QStringLiteral("/device_read.img");
+  {
+    fendral::test::DiskImage image(path, kImageBytes);
+    image.putFragment({.startSector = 0, .firstPage = 1, .lastPage = kImageBytes / 8192, .objectId = 5});
+  }
+  const fendral::SystemTree tree;
+  std::vector<std::uint8_t> buffer(kChunkBytes);
+  if (plainRead(path, buffer) != kImageBytes) {  // into the page cache
+    std::fprintf(stderr, "cannot read %s\n", qPrintable(path));
+    return 1;
+  }
+
+  std::vector<double> device, plain, ratio;
+  for (int round = 0; round < kRounds; ++round) {
+    auto t = Clock::now();
+    const std::uint64_t a = plainRead(path, buffer);
+    const double plainSeconds = seconds(t);
+    t = Clock::now();
+    const std::uint64_t b = deviceRead(tree, path, buffer);
+    const double deviceSeconds = seconds(t);
+    if (a != kImageBytes || b != kImageBytes) {
+      std::fprintf(stderr, "short read: %llu and %llu bytes\n", static_cast<unsigned long long>(a),
+                   static_cast<unsigned long long>(b));
+      return 1;
+    }
+    plain.push_back(kImageBytes / plainSeconds / (1 << 20));
+    device.push_back(kImageBytes / deviceSeconds / (1 << 20));
+    ratio.push_back(plainSeconds / deviceSeconds);
+  }
+  std::printf("device_read_mib_s: %.0f\n", median(device));
+  std::printf("plain_read_mib_s: %.0f\n", median(plain));
+  std::printf("device_vs_read_ratio: %.3f\n", median(ratio));
+  return 0;
+}

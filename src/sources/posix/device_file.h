@@ -1,0 +1,26 @@
+#pragma once
+// The POSIX calls under the device layer: read-only opens, positioned reads
+// and sizes. Failures come back with a text that names the file and the reason.
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+namespace fendral::posix {
+
+// Opens a block device or a regular file read-only; -1 and a reason otherwise.
+// Anything else is refused: a directory is no source, and a FIFO would block.
+int openSource(const QString& path, QString& error);
+bool isBlockDevice(int fd);
+// Reads up to count bytes at offset into buffer, going on after partial reads
+// until all came, the end of the source or an error. got counts the bytes delivered.
+bool readAt(int fd, std::int64_t offset, std::uint8_t* buffer, std::size_t count, std::size_t& got,
+            int& errorNumber);
+// Size in bytes: BLKGETSIZE64 for a block device, the file size otherwise.
+std::optional<std::uint64_t> sourceBytes(int fd, int& errorNumber);
+bool closeSource(int fd);
+// "<path>: <reason>" for an errno value.
+QString errorText(const QString& path, int errorNumber);
+
+}  // namespace fendral::posix

@@ -1,0 +1,15 @@
+#pragma once
+// The folders that stand for the roots of drive letters the program writes to
+// ("C:\" for the reports, "d:\" for the list save files).
+#include <QString>
+
+namespace fendral {
+
+// $FENDRAL_DRIVE_<letter> when set and not empty, else the home folder.
+// Takes "C:\", "d:\", "C:" or a letter alone; empty for a text that names no letter.
+QString driveRootFolder(const QString& drive);
+// A file path on a drive letter ("C:\Morvath1.txt") as the path in that
+// drive's root folder; any other text is returned as it is.
+QString driveFilePath(const QString& windowsPath);
+
+}  // namespace fendral
