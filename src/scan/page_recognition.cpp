@@ -1,0 +1,86 @@
+#include "scan/page_recognition.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "scan/no_yield.h"
+#include "scan/page_checksum.h"
+#include "scan/page_header.h"
+#include "window/yield.h"
+
+namespace fendral {
+
+std::int32_t takeableSectors(const ScanPlan& plan, std::int64_t c) {
+  const std::int64_t offset = c * SCAN_CHUNK_SECTORS;
+  const auto below = [&](std::int64_t i) { return plan.absoluteSector(offset + i) < plan.ScanEndSector; };
+  // Estimate, then settle on the exact boundary of the same sum the test uses.
+  const double estimate = std::ceil(plan.ScanEndSector - plan.absoluteSector(offset));
+  std::int64_t n = static_cast<std::int64_t>(std::clamp(estimate, 0.0, static_cast<double>(plan.ChunkSpan)));
+  while (n > 0 && !below(n - 1)) --n;
+  while (n < plan.ChunkSpan && below(n)) ++n;
+  return static_cast<std::int32_t>(n);
+}
+
+bool passesSectorAlign(const ScanPlan& plan, std::int32_t i) {
+  if (plan.SectorAlign == 0) return true;
+  // The remainder keeps the sign of the sector, as the alignment rule has it.
+  const auto sector = static_cast<std::int64_t>(std::nearbyint(plan.ScanStartSector + i));
+  const std::int64_t remainder = sector % 8;
+  return plan.SectorAlign == 8 ? remainder == 0 : remainder == plan.SectorAlign;
+}
+
+namespace {
+
+// Tests 3 to 11 for a sector whose byte 0 is 1, yielding along the way as the
+// window expects for sectors that look like a header.
+template <class YieldFn>
+bool isPageStart(const ScanPlan& plan, std::int32_t i, const std::uint8_t* sector, YieldFn& yield) {
+  if (!passesSectorAlign(plan, i)) return false;
+  const std::uint8_t fileId = fileIdOf(sector);
+  if (fileId == 0 || fileId >= plan.MaxFileId) return false;
+  const std::uint8_t type = pageType(sector);
+  if (type == 0 || type > kLastPageType) return false;
+  if (sector[kPageNumberAt + 3] > 15) return false;
+  yield();
+  if (sector[kPrevPageAt + 3] > 15 || sector[kNextPageAt + 3] > 15) return false;
+  yield();
+  return pageNumberOf(sector) != 0 || type == kFileHeaderPageType;
+}
+
+}  // namespace
+
+template <class YieldFn>
+void recognisePages(const ScanPlan& plan, std::int64_t c, std::span<const std::uint8_t> chunk, ChunkArrays& out,
+                    YieldFn& yield) {
+  if (chunk.size() < static_cast<std::size_t>(plan.ChunkSpan) * SECTOR_BYTES || out.span() < plan.ChunkSpan)
+    throw std::invalid_argument("chunk shorter than its span");
+  out.chunkOffset = c * SCAN_CHUNK_SECTORS;
+  out.scanStartSector = plan.ScanStartSector;
+  std::int32_t* pageNo = out.pageNo.data();
+  std::fill_n(pageNo, plan.ChunkSpan, -1);
+
+  const std::uint8_t* bytes = chunk.data();
+  const std::int32_t limit = takeableSectors(plan, c);
+  for (std::int32_t i = 0; i < limit; ++i) {
+    yield();
+    const std::uint8_t* sector = bytes + static_cast<std::size_t>(i) * SECTOR_BYTES;
+    if (headerVersion(sector) != 1) continue;
+    if (!isPageStart(plan, i, sector, yield)) continue;
+    pageNo[i] = static_cast<std::int32_t>(pageNumberOf(sector));
+    PageFields& f = out.fields[i];
+    f.objectId = static_cast<std::int32_t>(objectIdOf(sector));
+    f.prevPageNo = static_cast<std::int32_t>(prevPageOf(sector));
+    f.nextPageNo = static_cast<std::int32_t>(nextPageOf(sector));
+    f.fileId = fileIdOf(sector);
+    f.confidence = -1;
+    yield();
+  }
+}
+
+template void recognisePages<NoYield>(const ScanPlan&, std::int64_t, std::span<const std::uint8_t>, ChunkArrays&,
+                                      NoYield&);
+template void recognisePages<Yielder>(const ScanPlan&, std::int64_t, std::span<const std::uint8_t>, ChunkArrays&,
+                                      Yielder&);
+
+}  // namespace fendral
