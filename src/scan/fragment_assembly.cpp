@@ -16,9 +16,27 @@ constexpr std::int32_t kTenPages = 10 * SECTORS_PER_PAGE;
 class Assembly {
  public:
   Assembly(const ScanPlan& plan, const ChunkArrays& pages, RunState& run, FragmentSink& sink)
-      : plan_(plan), pageNo_(pages.pageNo.data()), fields_(pages.fields.data()), chunkOffset_(pages.chunkOffset),
-        run_(run), sink_(sink) {}
+      : plan_(plan), pages_(pages), pageNo_(pages.pageNo.data()), confidence_(pages.confidence.data()),
+        chunkOffset_(pages.chunkOffset), run_(run), sink_(sink) {}
 
+  // Indices block to block + 15 in order. While a run is open only the index
+  // of its phase can change anything; while none is, only indices with a page.
+  void examineBlock(std::int32_t block) {
+    const std::int32_t end = block + kIndexBlock;
+    if (!run_.RunOpen && !anyPageInBlock(pageNo_ + block)) return;
+    for (std::int32_t i = block; i < end; ++i) {
+      if (run_.RunOpen) {
+        const std::int32_t phaseIndex = block + run_.RunPhase;
+        if (phaseIndex < i) return;
+        i = phaseIndex;
+      } else if (pageNo_[i] == -1) {
+        continue;
+      }
+      examine(i);
+    }
+  }
+
+ private:
   // Steps 1 to 3 at index i, again after a kept run closed there.
   void examine(std::int32_t i) {
     for (;;) {
@@ -32,17 +50,17 @@ class Assembly {
     }
   }
 
- private:
   bool opensRun(std::int32_t i) const {
     const std::int32_t n = pageNo_[i];
-    const PageFields& f = fields_[i];
     const bool inSequence = pageNo_[i + SECTORS_PER_PAGE] - n == 1 || pageNo_[i + kTenPages] - n == 10;
-    const bool rated = f.confidence == kConfirmedByChecksum || f.confidence == kConfirmedBySequence;
+    const bool rated = confidence_[i] == kConfirmedByChecksum || confidence_[i] == kConfirmedBySequence;
     if (!inSequence && !rated) return false;
+    const std::int32_t prev = pages_.prevPageAt(i);
+    const std::int32_t next = pages_.nextPageAt(i);
     const double minPage = plan_.MinPageNo;
-    if (f.prevPageNo < minPage && f.nextPageNo < minPage && n < minPage && n != 0) return false;
+    if (prev < minPage && next < minPage && n < minPage && n != 0) return false;
     const double maxPage = plan_.MaxPageNo;
-    return !(f.prevPageNo >= maxPage || f.nextPageNo >= maxPage || n >= maxPage);
+    return !(prev >= maxPage || next >= maxPage || n >= maxPage);
   }
 
   void open(std::int32_t i) {
@@ -51,7 +69,7 @@ class Assembly {
     run_.RunPhase = i & kPhaseMask;
     run_.RunFirstPage = run_.RunLastPage = n;
     run_.runStartOffset = chunkOffset_ + i;
-    run_.RunObjectId = fields_[i].objectId;
+    run_.RunObjectId = pages_.objectIdAt(i);
     // The page before may belong to the run although it could not open one.
     if (i > SECTORS_PER_PAGE && pageNo_[i - SECTORS_PER_PAGE] != -1 && n - pageNo_[i - SECTORS_PER_PAGE] == 1) {
       run_.RunFirstPage = pageNo_[i - SECTORS_PER_PAGE];
@@ -76,12 +94,13 @@ class Assembly {
   }
 
   void join(std::int32_t p) {
-    const PageFields& f = fields_[p];
     run_.RunLastPage = pageNo_[p];
-    run_.RunFileId = f.fileId;
-    if (f.prevPageNo > run_.RunMaxPrevPage) run_.RunMaxPrevPage = f.prevPageNo;
-    if (f.nextPageNo > run_.RunMaxNextPage) {
-      run_.RunMaxNextPage = f.nextPageNo;
+    run_.RunFileId = pages_.fileIdAt(p);
+    const std::int32_t prev = pages_.prevPageAt(p);
+    const std::int32_t next = pages_.nextPageAt(p);
+    if (prev > run_.RunMaxPrevPage) run_.RunMaxPrevPage = prev;
+    if (next > run_.RunMaxNextPage) {
+      run_.RunMaxNextPage = next;
       run_.PageAtMaxNext = run_.RunLastPage;
     }
   }
@@ -115,8 +134,9 @@ class Assembly {
   }
 
   const ScanPlan& plan_;
+  const ChunkArrays& pages_;
   const std::int32_t* pageNo_;
-  const PageFields* fields_;
+  const std::int8_t* confidence_;
   std::int64_t chunkOffset_;
   RunState& run_;
   FragmentSink& sink_;
@@ -135,9 +155,10 @@ void assembleFragments(const ScanPlan& plan, const ChunkArrays& pages, RunState&
     ~WriteBack() { to = from; }
   } writeBack{run, local};
   Assembly assembly(plan, pages, local, sink);
-  for (std::int32_t i = 0; i < SCAN_CHUNK_SECTORS; ++i) {
+  // One yield per block of 16 indices, as in pass 2.
+  for (std::int32_t block = 0; block < SCAN_CHUNK_SECTORS; block += kIndexBlock) {
     yield();
-    assembly.examine(i);
+    assembly.examineBlock(block);
   }
 }
 

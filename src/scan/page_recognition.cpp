@@ -32,6 +32,22 @@ bool passesSectorAlign(const ScanPlan& plan, std::int32_t i) {
 
 namespace {
 
+// Sectors whose byte 0 is tested together: one 4 KiB block.
+constexpr std::int32_t kSectorGroup = 8;
+// A freshly read chunk is not in the cache, and the processor's own prefetch
+// stops at every 4 KiB page: ask for the sectors 32 KiB ahead.
+constexpr std::int32_t kPrefetchSectors = 64;
+
+bool anyHeaderVersion1(const std::uint8_t* group) {
+  bool any = false;
+  for (std::int32_t s = 0; s < kSectorGroup; ++s) any |= group[s * SECTOR_BYTES + kHeaderVersionAt] == 1;
+  return any;
+}
+
+void prefetchGroup(const std::uint8_t* group) {
+  for (std::int32_t s = 0; s < kSectorGroup; ++s) __builtin_prefetch(group + s * SECTOR_BYTES);
+}
+
 // Tests 3 to 11 for a sector whose byte 0 is 1, yielding along the way as the
 // window expects for sectors that look like a header.
 template <class YieldFn>
@@ -53,28 +69,43 @@ bool isPageStart(const ScanPlan& plan, std::int32_t i, const std::uint8_t* secto
 template <class YieldFn>
 void recognisePages(const ScanPlan& plan, std::int64_t c, std::span<const std::uint8_t> chunk, ChunkArrays& out,
                     YieldFn& yield) {
-  if (chunk.size() < static_cast<std::size_t>(plan.ChunkSpan) * SECTOR_BYTES || out.span() < plan.ChunkSpan)
+  recognisePages(plan, c, chunk, out, 0, yield);
+}
+
+template <class YieldFn>
+void recognisePages(const ScanPlan& plan, std::int64_t c, std::span<const std::uint8_t> chunk, ChunkArrays& out,
+                    std::int32_t first, YieldFn& yield) {
+  const std::int32_t span = plan.ChunkSpan;
+  if (chunk.size() < static_cast<std::size_t>(span) * SECTOR_BYTES || out.span() < span || first < 0)
     throw std::invalid_argument("chunk shorter than its span");
   out.chunkOffset = c * SCAN_CHUNK_SECTORS;
   out.scanStartSector = plan.ScanStartSector;
+  out.bytes = chunk;
   std::int32_t* pageNo = out.pageNo.data();
-  std::fill_n(pageNo, plan.ChunkSpan, -1);
+  if (first >= span) return;
+  std::fill(pageNo + first, pageNo + span, -1);
 
   const std::uint8_t* bytes = chunk.data();
-  const std::int32_t limit = takeableSectors(plan, c);
-  for (std::int32_t i = 0; i < limit; ++i) {
-    yield();
+  const auto take = [&](std::int32_t i) {
     const std::uint8_t* sector = bytes + static_cast<std::size_t>(i) * SECTOR_BYTES;
-    if (headerVersion(sector) != 1) continue;
-    if (!isPageStart(plan, i, sector, yield)) continue;
+    if (headerVersion(sector) != 1 || !isPageStart(plan, i, sector, yield)) return;
     pageNo[i] = static_cast<std::int32_t>(pageNumberOf(sector));
-    PageFields& f = out.fields[i];
-    f.objectId = static_cast<std::int32_t>(objectIdOf(sector));
-    f.prevPageNo = static_cast<std::int32_t>(prevPageOf(sector));
-    f.nextPageNo = static_cast<std::int32_t>(nextPageOf(sector));
-    f.fileId = fileIdOf(sector);
-    f.confidence = -1;
+    out.confidence[i] = -1;
     yield();
+  };
+  // Most sectors fail at byte 0: test a group of them with independent loads
+  // and look closer only when one of them may start a page.
+  const std::int32_t end = takeableSectors(plan, c);
+  std::int32_t i = first;
+  for (; i + kSectorGroup <= end; i += kSectorGroup) {
+    yield();
+    if (i + kPrefetchSectors + kSectorGroup <= span) prefetchGroup(bytes + static_cast<std::size_t>(i + kPrefetchSectors) * SECTOR_BYTES);
+    if (!anyHeaderVersion1(bytes + static_cast<std::size_t>(i) * SECTOR_BYTES)) continue;
+    for (std::int32_t j = i; j < i + kSectorGroup; ++j) take(j);
+  }
+  for (; i < end; ++i) {
+    yield();
+    take(i);
   }
 }
 
@@ -82,5 +113,9 @@ template void recognisePages<NoYield>(const ScanPlan&, std::int64_t, std::span<c
                                       NoYield&);
 template void recognisePages<Yielder>(const ScanPlan&, std::int64_t, std::span<const std::uint8_t>, ChunkArrays&,
                                       Yielder&);
+template void recognisePages<NoYield>(const ScanPlan&, std::int64_t, std::span<const std::uint8_t>, ChunkArrays&,
+                                      std::int32_t, NoYield&);
+template void recognisePages<Yielder>(const ScanPlan&, std::int64_t, std::span<const std::uint8_t>, ChunkArrays&,
+                                      std::int32_t, Yielder&);
 
 }  // namespace fendral

@@ -16,6 +16,12 @@ template <class YieldFn>
 void recognisePages(const ScanPlan& plan, std::int64_t c, std::span<const std::uint8_t> chunk, ChunkArrays& out,
                     YieldFn& yield);
 
+// The same from index `first` on; the entries below it are kept as they are
+// (the look-ahead of the chunk before, moved to the front).
+template <class YieldFn>
+void recognisePages(const ScanPlan& plan, std::int64_t c, std::span<const std::uint8_t> chunk, ChunkArrays& out,
+                    std::int32_t first, YieldFn& yield);
+
 // The number of leading chunk indices whose sectors lie below ScanEndSector.
 std::int32_t takeableSectors(const ScanPlan& plan, std::int64_t c);
 

@@ -1,13 +1,14 @@
 #pragma once
 // One by-sector sweep without its device and its window: owns the chunk buffer,
-// the chunk arrays and the run state, and runs passes 1 to 3 on each chunk the
-// caller has read into the buffer.
+// the chunk arrays and the run state, reads each chunk from a ChunkSource and
+// runs passes 1 to 3 on it.
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <vector>
 
 #include "scan/chunk_arrays.h"
+#include "scan/chunk_buffer.h"
+#include "scan/chunk_source.h"
 #include "scan/fragment.h"
 #include "scan/fragment_assembly.h"
 #include "scan/scan_inputs.h"
@@ -20,25 +21,32 @@ class SectorSweep {
   explicit SectorSweep(const ScanPlan& plan);
 
   const ScanPlan& plan() const { return plan_; }
-  // Read plan().chunkReadBytes() bytes of chunk c into this before sweepChunk(c).
-  std::span<std::uint8_t> chunkBuffer() { return buffer_; }
-  // After a short or failed read: the bytes not delivered become zero, so that
-  // an earlier chunk's bytes are never taken for this chunk's sectors.
-  void clearUndelivered(std::size_t deliveredBytes);
 
-  // Passes 1, 2 and 3 over the buffer as chunk c (0 to plan().lastChunk()).
-  // Instantiated for NoYield and Yielder.
+  // Chunk c (0 to plan().lastChunk()): one seek to its start sector, one read
+  // of plan().chunkReadBytes() bytes (fewer where the chunk reaches
+  // ScanEndSector: none of the bytes beyond it are looked at), passes 1 to 3.
+  // Bytes the read does not deliver count as zero, so that no earlier chunk's
+  // bytes are ever taken for this chunk's sectors. Instantiated for NoYield and
+  // Yielder.
+  template <class YieldFn>
+  void sweepChunk(std::int64_t c, ChunkSource& source, FragmentSink& sink, YieldFn& yield);
+
+  // Passes 1 to 3 over the buffer as it stands, as chunk c (a caller that
+  // fills the buffer itself uses only this one).
   template <class YieldFn>
   void sweepChunk(std::int64_t c, FragmentSink& sink, YieldFn& yield);
 
+  std::span<std::uint8_t> chunkBuffer() { return buffer_.bytes(); }
   const ChunkArrays& arrays() const { return arrays_; }
   const RunState& runState() const { return run_; }
 
  private:
   ScanPlan plan_;
-  std::vector<std::uint8_t> buffer_;
+  ChunkBuffer buffer_;
   ChunkArrays arrays_;
   RunState run_;
+  // The last chunk whose every byte was read, -2 when the one before was not.
+  std::int64_t wholeChunk_ = -2;
 };
 
 }  // namespace fendral

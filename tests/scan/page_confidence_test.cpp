@@ -53,17 +53,23 @@ struct Pass2 {
   void run() {
     NoYield none;
     recognisePages(plan, 0, image.bytes(), pages, none);
+    yields = countYields(pages);
+    ChunkArrays nothing(plan.ChunkSpan);
+    baseline = countYields(nothing);
+  }
+  std::uint64_t countYields(ChunkArrays& arrays) {
     Yielder counter;
     counter.setTestHook([](std::uint64_t) {});
-    ratePages(plan, image.bytes(), pages, counter);
-    yields = counter.calls();
+    ratePages(plan, image.bytes(), arrays, counter);
+    return counter.calls();
   }
-  // Checksums computed: each adds 16 yields to the one per index.
-  std::uint64_t checksums() const { return (yields - SCAN_CHUNK_SECTORS) / 16; }
+  // Checksums computed: each yields once after each of its 16 sectors.
+  std::uint64_t checksums() const { return (yields - baseline) / 16; }
   ScanPlan plan;
   ScanImage image;
   ChunkArrays pages;
   std::uint64_t yields = 0;
+  std::uint64_t baseline = 0;
 };
 
 TEST(PageConfidenceTest, ExamplePageIsRatedByItsChecksum) {

@@ -33,22 +33,33 @@ void ScanImage::putBytes(std::size_t at, std::span<const std::uint8_t> data) {
   std::copy(data.begin(), data.end(), sector(at));
 }
 
-std::vector<Fragment> sweepImage(const ScanImage& image, const ScanInputs& inputs) {
+ImageSource::ImageSource(const ScanImage& image, std::size_t badFrom, std::size_t badTo)
+    : bytes_(image.bytes()), badFrom_(badFrom), badTo_(badTo) {}
+
+void ImageSource::seekToSector(double sector) { at_ = static_cast<std::size_t>(sector) * 512; }
+
+std::size_t ImageSource::read(std::span<std::uint8_t> bytes) {
+  std::size_t end = std::min(bytes_.size(), at_ + bytes.size());
+  if (at_ < badTo_ * 512 && end > badFrom_ * 512) end = std::max(at_, badFrom_ * 512);
+  const std::size_t n = end > at_ ? end - at_ : 0;
+  std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(std::min(at_, bytes_.size())), n, bytes.begin());
+  at_ += n;
+  return n;
+}
+
+std::vector<Fragment> sweepSource(ChunkSource& source, const ScanInputs& inputs) {
   std::vector<Fragment> found;
   FragmentSinkFn sink([&](const Fragment& f) { found.push_back(f); });
   const ScanPlan plan = planScan(inputs);
   SectorSweep sweep(plan);
   NoYield yield;
-  const auto source = image.bytes();
-  for (std::int64_t c = 0; c <= plan.lastChunk(); ++c) {
-    const auto from = static_cast<std::size_t>(plan.chunkStartSector(c)) * 512;
-    const std::size_t delivered = from < source.size() ? std::min(source.size() - from, sweep.chunkBuffer().size()) : 0;
-    std::copy_n(source.begin() + static_cast<std::ptrdiff_t>(std::min(from, source.size())), delivered,
-                sweep.chunkBuffer().begin());
-    sweep.clearUndelivered(delivered);
-    sweep.sweepChunk(c, sink, yield);
-  }
+  for (std::int64_t c = 0; c <= plan.lastChunk(); ++c) sweep.sweepChunk(c, source, sink, yield);
   return found;
+}
+
+std::vector<Fragment> sweepImage(const ScanImage& image, const ScanInputs& inputs) {
+  ImageSource source(image);
+  return sweepSource(source, inputs);
 }
 
 ScanInputs inputsForSource(double sectors) {

@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "scan/chunk_source.h"
 #include "scan/fragment.h"
 #include "scan/scan_inputs.h"
 
@@ -41,8 +42,23 @@ class ScanImage {
   std::vector<std::uint8_t> bytes_;
 };
 
-// Runs the whole sweep over the image as the source (sector 0 = image sector 0):
-// chunks 0 to lastChunk, each read from its start sector, zeros past the image.
+// The image as a source: reads deliver its bytes up to its end, and none of
+// the sectors from badFrom to badTo (a read stops short before them).
+class ImageSource : public ChunkSource {
+ public:
+  explicit ImageSource(const ScanImage& image, std::size_t badFrom = SIZE_MAX, std::size_t badTo = SIZE_MAX);
+  void seekToSector(double sector) override;
+  std::size_t read(std::span<std::uint8_t> bytes) override;
+
+ private:
+  std::span<const std::uint8_t> bytes_;
+  std::size_t badFrom_;
+  std::size_t badTo_;
+  std::size_t at_ = 0;
+};
+
+// Runs the whole sweep over the source: chunks 0 to lastChunk, as the window will.
+std::vector<Fragment> sweepSource(ChunkSource& source, const ScanInputs& inputs);
 std::vector<Fragment> sweepImage(const ScanImage& image, const ScanInputs& inputs);
 
 // Inputs for a source of `sectors` sectors with every other input at its default.

@@ -84,20 +84,38 @@ TEST(SectorSweepTest, ARunStillOpenWhenTheSweepEndsIsDropped) {
   EXPECT_EQ(found[0].FragStartSector, 50'000);
 }
 
-TEST(SectorSweepTest, AReadThatDeliversNothingLeavesNoPageOfTheChunkBefore) {
-  const ScanPlan plan = planScan(inputsForSource(kSource));
-  SectorSweep sweep(plan);
-  ScanImage image(plan.ChunkSpan + CHUNK_READ_MARGIN);
+TEST(SectorSweepTest, BytesAReadDoesNotDeliverAreNeverAnEarlierChunksBytes) {
+  // Chunk 1 (sectors 32,768 on) cannot be read at all: its buffer must not
+  // show chunk 0's page again at sector 32,768 + 100.
+  ScanImage image(kSource);
   image.putPage(100, PageSpec{.pageNo = 3});
-  std::vector<Fragment> found;
-  FragmentSinkFn sink([&](const Fragment& f) { found.push_back(f); });
-  NoYield yield;
-  std::copy(image.bytes().begin(), image.bytes().end(), sweep.chunkBuffer().begin());
-  sweep.sweepChunk(0, sink, yield);
-  sweep.clearUndelivered(0);
-  sweep.sweepChunk(1, sink, yield);
+  test::ImageSource source(image, 32'768, kSource);
+  const auto found = test::sweepSource(source, inputsForSource(kSource));
   ASSERT_EQ(found.size(), 1u);
   EXPECT_EQ(found[0].FragStartSector, 100);
+}
+
+TEST(SectorSweepTest, AShortReadKeepsWhatItDeliveredAndEndsTheChunksReading) {
+  ScanImage image(kSource);
+  image.putPage(100, PageSpec{.pageNo = 3});
+  image.putPage(5'000, PageSpec{.pageNo = 4});    // after the bad sectors, in the same chunk
+  image.putPage(40'000, PageSpec{.pageNo = 5});   // next chunk
+  test::ImageSource source(image, 3'000, 3'010);
+  const auto found = test::sweepSource(source, inputsForSource(kSource));
+  ASSERT_EQ(found.size(), 2u);
+  EXPECT_EQ(found[0].FragStartSector, 100);
+  EXPECT_EQ(found[1].FragStartSector, 40'000);
+}
+
+TEST(SectorSweepTest, AChunkAfterAShortReadIsReadWhole) {
+  // Chunk 0 stops at sector 20,000, so its look-ahead (from 32,768) is zeros:
+  // chunk 1 must read its first sectors itself rather than take them over.
+  ScanImage image(kSource);
+  image.putPage(32'800, PageSpec{.pageNo = 4});
+  test::ImageSource source(image, 20'000, 20'010);
+  const auto found = test::sweepSource(source, inputsForSource(kSource));
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].FragStartSector, 32'800);
 }
 
 // A scene with runs, gaps, a chunk boundary, lone pages and noise; moved as a
