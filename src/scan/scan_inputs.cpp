@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 
 #include "scan/page_checksum.h"
 
@@ -53,6 +54,9 @@ std::string refuseScanInputs(const ScanInputs& in) {
 }
 
 ScanPlan planScan(const ScanInputs& in) {
+  // The passes look up to 16 x LookAheadPages sectors ahead: never plan a sweep
+  // whose chunk arrays would be too short for that.
+  if (const std::string refusal = refuseScanInputs(in); !refusal.empty()) throw std::invalid_argument(refusal);
   ScanPlan p;
   p.LookAheadPages = static_cast<std::int32_t>(in.LookAheadPages);
   p.MinFragSpan = wholeNumber32(in.MinFragSpan);

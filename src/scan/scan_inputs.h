@@ -58,7 +58,7 @@ struct ScanPlan {
   double chunkStartSector(std::int64_t c) const;
 };
 
-// Only for inputs that refuseScanInputs accepts.
+// Throws std::invalid_argument for inputs that refuseScanInputs refuses.
 ScanPlan planScan(const ScanInputs& inputs);
 
 // What the progress bar and its label show before chunk c is read.

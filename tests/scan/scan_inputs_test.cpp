@@ -97,10 +97,11 @@ TEST(ScanInputsTest, RefusesWhatTheSweepCannotUse) {
   }
 }
 
-TEST(ScanInputsTest, RefusalNamesTheBox) {
+TEST(ScanInputsTest, RefusalNamesTheBoxAndNoSweepIsPlanned) {
   ScanInputs in = inputsForSource(1000);
   in.LookAheadPages = 50;
   EXPECT_NE(refuseScanInputs(in).find("跨度"), std::string::npos);
+  EXPECT_THROW(planScan(in), std::invalid_argument);
 }
 
 TEST(SweepProgressTest, LastShownPercentIs99AndLastChunkLeavesIt) {
