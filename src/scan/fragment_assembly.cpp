@@ -16,8 +16,13 @@ constexpr std::int32_t kTenPages = 10 * SECTORS_PER_PAGE;
 class Assembly {
  public:
   Assembly(const ScanPlan& plan, const ChunkArrays& pages, RunState& run, FragmentSink& sink)
-      : plan_(plan), pages_(pages), pageNo_(pages.pageNo.data()), confidence_(pages.confidence.data()),
-        chunkOffset_(pages.chunkOffset), run_(run), sink_(sink) {}
+      : plan_(plan),
+        pages_(pages),
+        pageNo_(pages.pageNo.data()),
+        confidence_(pages.confidence.data()),
+        chunkOffset_(pages.chunkOffset),
+        run_(run),
+        sink_(sink) {}
 
   // Indices block to block + 15 in order. While a run is open only the index
   // of its phase can change anything; while none is, only indices with a page.
@@ -78,8 +83,8 @@ class Assembly {
   }
 
   bool liesInRun(std::int32_t p) const {
-    return pageNo_[p] != -1 && chunkOffset_ + p - run_.runStartOffset ==
-                                   std::int64_t{SECTORS_PER_PAGE} * (pageNo_[p] - run_.RunFirstPage);
+    return pageNo_[p] != -1 &&
+           chunkOffset_ + p - run_.runStartOffset == std::int64_t{SECTORS_PER_PAGE} * (pageNo_[p] - run_.RunFirstPage);
   }
 
   bool extend(std::int32_t i) {

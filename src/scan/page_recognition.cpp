@@ -99,7 +99,8 @@ void recognisePages(const ScanPlan& plan, std::int64_t c, std::span<const std::u
   std::int32_t i = first;
   for (; i + kSectorGroup <= end; i += kSectorGroup) {
     yield();
-    if (i + kPrefetchSectors + kSectorGroup <= span) prefetchGroup(bytes + static_cast<std::size_t>(i + kPrefetchSectors) * SECTOR_BYTES);
+    if (i + kPrefetchSectors + kSectorGroup <= span)
+      prefetchGroup(bytes + static_cast<std::size_t>(i + kPrefetchSectors) * SECTOR_BYTES);
     if (!anyHeaderVersion1(bytes + static_cast<std::size_t>(i) * SECTOR_BYTES)) continue;
     for (std::int32_t j = i; j < i + kSectorGroup; ++j) take(j);
   }

@@ -12,6 +12,7 @@ namespace {
 
 // Sector numbers stay exact doubles below 2^53.
 constexpr double kExactSectors = 9'007'199'254'740'992.0;
+constexpr const char* kSectorsOutOfRange = "扇区数超出范围，扫描未开始";
 
 bool isWholeNumber32(double value) {
   if (!std::isfinite(value)) return false;
@@ -43,13 +44,12 @@ std::string refuseScanInputs(const ScanInputs& in) {
   // A negative start would be read from other sectors than the ones it names.
   if (!(in.ScanStartSector >= 0)) return "开始扇区不能是负数，扫描未开始";
   if (!std::isfinite(in.ScanEndSector) || !std::isfinite(in.DeviceSectors) || !(in.ScanStartSector < kExactSectors))
-    return "扇区数太大，扫描未开始";
+    return kSectorsOutOfRange;
   const double sweepLimit = std::fmin(in.ScanEndSector, in.DeviceSectors);
-  if (sweepLimit >= kExactSectors) return "扇区数太大，扫描未开始";
-  const double sweepEnd = in.ScanStartSector +
-                          static_cast<double>(chunkCountOf(sweepLimit) + 2) * SCAN_CHUNK_SECTORS +
+  if (std::fabs(sweepLimit) >= kExactSectors) return kSectorsOutOfRange;
+  const double sweepEnd = in.ScanStartSector + static_cast<double>(chunkCountOf(sweepLimit) + 2) * SCAN_CHUNK_SECTORS +
                           SECTORS_PER_PAGE * lookAhead;
-  if (sweepEnd >= kExactSectors) return "扇区数太大，扫描未开始";
+  if (sweepEnd >= kExactSectors) return kSectorsOutOfRange;
   return {};
 }
 

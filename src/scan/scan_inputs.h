@@ -63,8 +63,8 @@ ScanPlan planScan(const ScanInputs& inputs);
 
 // What the progress bar and its label show before chunk c is read.
 struct SweepProgress {
-  bool update = false;     // false: leave bar and label as they are
-  float barValue = 0;      // 0 to 1
+  bool update = false;  // false: leave bar and label as they are
+  float barValue = 0;   // 0 to 1
   bool showPercent = false;
   std::int32_t percent = 0;  // the label's number, 1 to 99
 };

@@ -1,8 +1,9 @@
+#include "scan/frag_table.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "scan/frag_table.h"
 #include "scan/no_yield.h"
 #include "window/yield.h"
 

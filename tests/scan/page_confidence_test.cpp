@@ -1,3 +1,5 @@
+#include "scan/page_confidence.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -5,7 +7,6 @@
 #include "scan/chunk_arrays.h"
 #include "scan/no_yield.h"
 #include "scan/page_checksum.h"
-#include "scan/page_confidence.h"
 #include "scan/page_recognition.h"
 #include "scan/scan_image.h"
 #include "sources/bytes.h"
@@ -47,8 +48,11 @@ TEST(PageChecksumTest, EachSectorIsRotatedByFifteenLessItsNumber) {
 
 // One chunk after passes 1 and 2, with the yields of pass 2 counted.
 struct Pass2 {
-  Pass2() : plan(planScan(inputsForSource(1'000'000))), image(plan.ChunkSpan + CHUNK_READ_MARGIN), pages(plan.ChunkSpan) {}
-  void page(std::size_t at, std::uint32_t pageNo) { image.putPage(at, PageSpec{.pageNo = pageNo, .rightChecksum = false}); }
+  Pass2()
+      : plan(planScan(inputsForSource(1'000'000))), image(plan.ChunkSpan + CHUNK_READ_MARGIN), pages(plan.ChunkSpan) {}
+  void page(std::size_t at, std::uint32_t pageNo) {
+    image.putPage(at, PageSpec{.pageNo = pageNo, .rightChecksum = false});
+  }
   void sealedPage(std::size_t at, std::uint32_t pageNo) { image.putPage(at, PageSpec{.pageNo = pageNo}); }
   void run() {
     NoYield none;
@@ -127,7 +131,10 @@ TEST(PageConfidenceTest, TwoLookAheadConfirmationsRate100) {
   };
   for (const Case& c : cases) {
     Pass2 p;
-    if (c.sealed) p.sealedPage(0, 20); else p.page(0, 20);
+    if (c.sealed)
+      p.sealedPage(0, 20);
+    else
+      p.page(0, 20);
     for (auto [at, pageNo] : c.later) p.page(at, pageNo);
     p.run();
     EXPECT_EQ(p.pages.PageConfidence(0), c.rating) << c.what;

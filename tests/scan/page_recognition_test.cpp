@@ -1,10 +1,11 @@
+#include "scan/page_recognition.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "scan/chunk_arrays.h"
 #include "scan/no_yield.h"
-#include "scan/page_recognition.h"
 #include "scan/scan_image.h"
 
 namespace fendral {
@@ -16,7 +17,8 @@ using test::ScanImage;
 
 // One chunk of a source, pass 1 run over it as chunk c.
 struct Pass1 {
-  explicit Pass1(const ScanInputs& in) : plan(planScan(in)), image(plan.ChunkSpan + CHUNK_READ_MARGIN), pages(plan.ChunkSpan) {}
+  explicit Pass1(const ScanInputs& in)
+      : plan(planScan(in)), image(plan.ChunkSpan + CHUNK_READ_MARGIN), pages(plan.ChunkSpan) {}
   void run(std::int64_t c = 0) {
     NoYield yield;
     recognisePages(plan, c, image.bytes(), pages, yield);
@@ -47,8 +49,18 @@ TEST(PageRecognitionTest, HeaderTests) {
       {"previous page high byte 16", [](std::uint8_t* s) { s[11] = 16; }, false},
       {"next page high byte 16", [](std::uint8_t* s) { s[19] = 16; }, false},
       {"page 0 of type 1", [](std::uint8_t* s) { s[32] = 0; }, false},
-      {"page 0 of type 15 (file header)", [](std::uint8_t* s) { s[32] = 0; s[1] = 15; }, true},
-      {"page 256, low byte 0", [](std::uint8_t* s) { s[32] = 0; s[33] = 1; }, true},
+      {"page 0 of type 15 (file header)",
+       [](std::uint8_t* s) {
+         s[32] = 0;
+         s[1] = 15;
+       },
+       true},
+      {"page 256, low byte 0",
+       [](std::uint8_t* s) {
+         s[32] = 0;
+         s[33] = 1;
+       },
+       true},
   };
   for (const HeaderCase& c : cases) {
     Pass1 p(inputsForSource(1'000'000));
@@ -63,8 +75,12 @@ TEST(PageRecognitionTest, RecordsTheHeaderFieldsOfATakenPage) {
   ScanInputs in = inputsForSource(1'000'000);
   in.ScanStartSector = 1000;
   Pass1 p(in);
-  p.image.putPage(77, PageSpec{.pageNo = 0x0F12'3456, .type = 2, .fileId = 3, .prev = 0x0E00'0001,
-                               .next = 0x0D00'0002, .objectId = 0xF312'3456});
+  p.image.putPage(77, PageSpec{.pageNo = 0x0F12'3456,
+                               .type = 2,
+                               .fileId = 3,
+                               .prev = 0x0E00'0001,
+                               .next = 0x0D00'0002,
+                               .objectId = 0xF312'3456});
   p.run(2);
   EXPECT_EQ(p.pages.PageNo(77), 0x0F12'3456);
   EXPECT_EQ(p.pages.PageObjectId(77), 0x0312'3456);  // top four bits of byte 27 cleared
@@ -107,13 +123,22 @@ TEST(PageRecognitionTest, SectorAlign) {
   const AlignCase cases[] = {
       {8, 3, 5, true},   // sector 8
       {8, 3, 0, false},  // sector 3
-      {8, 7, 1, true},   {8, 7, 0, false}, {8, 0, 16, true}, {8, 0, 12, false},
-      {3, 0, 3, true},   {3, 0, 11, true}, {3, 0, 4, false}, {3, 7, 4, true},
+      {8, 7, 1, true},
+      {8, 7, 0, false},
+      {8, 0, 16, true},
+      {8, 0, 12, false},
+      {3, 0, 3, true},
+      {3, 0, 11, true},
+      {3, 0, 4, false},
+      {3, 7, 4, true},
       {0, 5, 1, true},   // every sector
       {9, 0, 9, false},  // no remainder is 9
       {-1, 0, 7, false},
       // A fractional start: 7.5 and 8.5 both round to 8 (halves to even).
-      {8, 2.5, 5, true}, {8, 2.5, 6, true}, {8, 2.5, 4, false}, {8, 2.5, 7, false},
+      {8, 2.5, 5, true},
+      {8, 2.5, 6, true},
+      {8, 2.5, 4, false},
+      {8, 2.5, 7, false},
   };
   for (const AlignCase& c : cases) {
     ScanInputs in = inputsForSource(1'000'000);

@@ -1,9 +1,10 @@
+#include "scan/scan_inputs.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-#include "scan/scan_inputs.h"
 #include "scan/scan_image.h"
 
 namespace fendral {
@@ -86,9 +87,9 @@ TEST(ScanInputsTest, RefusesWhatTheSweepCannotUse) {
       {"start negative", [](ScanInputs& in) { in.ScanStartSector = -1; }, true},
       {"start fractional", [](ScanInputs& in) { in.ScanStartSector = 7.5; }, false},
       {"end beyond any disk", [](ScanInputs& in) { in.ScanEndSector = 1e300; }, false},
-      {"end and size beyond exact sectors",
-       [](ScanInputs& in) { in.ScanEndSector = in.DeviceSectors = 1e17; }, true},
+      {"end and size beyond exact sectors", [](ScanInputs& in) { in.ScanEndSector = in.DeviceSectors = 1e17; }, true},
       {"end negative", [](ScanInputs& in) { in.ScanEndSector = -5; }, false},
+      {"end and size far below zero", [](ScanInputs& in) { in.ScanEndSector = in.DeviceSectors = -1e300; }, true},
   };
   for (const RefusalCase& c : cases) {
     ScanInputs in = inputsForSource(1'000'000);

@@ -1,3 +1,5 @@
+#include "scan/sector_sweep.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -8,7 +10,6 @@
 #include "scan/page_confidence.h"
 #include "scan/page_recognition.h"
 #include "scan/scan_image.h"
-#include "scan/sector_sweep.h"
 
 namespace fendral {
 namespace {
@@ -33,18 +34,27 @@ TEST(SectorSweepTest, PagesAtAChunkBoundaryAreFoundOnce) {
   const BoundaryCase cases[] = {
       {"sealed page at index 32,767", 0, {{32'767, PageSpec{.pageNo = 9}}}, 9, 9, 32'767},
       {"sealed page at index 0 of chunk 1", 0, {{32'768, PageSpec{.pageNo = 9}}}, 9, 9, 32'768},
-      {"page at 32,767 confirmed by the look-ahead", 0,
+      {"page at 32,767 confirmed by the look-ahead",
+       0,
        {{32'767, PageSpec{.pageNo = 9, .rightChecksum = false}},
         {32'783, PageSpec{.pageNo = 10, .rightChecksum = false}}},
-       9, 10, 32'767},
-      {"page at index 0 of chunk 1 confirmed by its next", 0,
+       9,
+       10,
+       32'767},
+      {"page at index 0 of chunk 1 confirmed by its next",
+       0,
        {{32'768, PageSpec{.pageNo = 9, .rightChecksum = false}},
         {32'784, PageSpec{.pageNo = 10, .rightChecksum = false}}},
-       9, 10, 32'768},
-      {"the same with the sweep started at sector 5", 5,
+       9,
+       10,
+       32'768},
+      {"the same with the sweep started at sector 5",
+       5,
        {{32'772, PageSpec{.pageNo = 9, .rightChecksum = false}},
         {32'788, PageSpec{.pageNo = 10, .rightChecksum = false}}},
-       9, 10, 32'772},
+       9,
+       10,
+       32'772},
       {"page at index 32,767 with a sweep started at 5", 5, {{32'772, PageSpec{.pageNo = 9}}}, 9, 9, 32'772},
   };
   for (const BoundaryCase& c : cases) {
@@ -62,8 +72,10 @@ TEST(SectorSweepTest, PagesAtAChunkBoundaryAreFoundOnce) {
 
 TEST(SectorSweepTest, ARunSpansChunksAndBridgesAGapAcrossTheBoundary) {
   ScanImage image(kSource);
-  for (std::uint32_t k = 0; k < 10; ++k) image.putPage(32'700 + 16 * k, PageSpec{.pageNo = 1 + k, .rightChecksum = false});
-  for (std::uint32_t k = 60; k < 70; ++k) image.putPage(32'700 + 16 * k, PageSpec{.pageNo = 1 + k, .rightChecksum = false});
+  for (std::uint32_t k = 0; k < 10; ++k)
+    image.putPage(32'700 + 16 * k, PageSpec{.pageNo = 1 + k, .rightChecksum = false});
+  for (std::uint32_t k = 60; k < 70; ++k)
+    image.putPage(32'700 + 16 * k, PageSpec{.pageNo = 1 + k, .rightChecksum = false});
   const auto found = sweepImage(image, inputsForSource(kSource));
   ASSERT_EQ(found.size(), 1u);
   EXPECT_EQ(found[0].FragFirstPage, 1);
@@ -98,8 +110,8 @@ TEST(SectorSweepTest, BytesAReadDoesNotDeliverAreNeverAnEarlierChunksBytes) {
 TEST(SectorSweepTest, AShortReadKeepsWhatItDeliveredAndEndsTheChunksReading) {
   ScanImage image(kSource);
   image.putPage(100, PageSpec{.pageNo = 3});
-  image.putPage(5'000, PageSpec{.pageNo = 4});    // after the bad sectors, in the same chunk
-  image.putPage(40'000, PageSpec{.pageNo = 5});   // next chunk
+  image.putPage(5'000, PageSpec{.pageNo = 4});   // after the bad sectors, in the same chunk
+  image.putPage(40'000, PageSpec{.pageNo = 5});  // next chunk
   test::ImageSource source(image, 3'000, 3'010);
   const auto found = test::sweepSource(source, inputsForSource(kSource));
   ASSERT_EQ(found.size(), 2u);
@@ -122,14 +134,17 @@ TEST(SectorSweepTest, AChunkAfterAShortReadIsReadWhole) {
 // whole, every fragment moves by exactly as many sectors.
 void putScene(ScanImage& image, std::size_t shift) {
   const auto put = [&](std::size_t at, PageSpec spec) { image.putPage(at + shift, spec); };
-  for (std::uint32_t k = 0; k <= 20; ++k) put(1'000 + 16 * k, PageSpec{.pageNo = 10 + k, .prev = 9 + k, .next = 11 + k, .objectId = 7, .rightChecksum = false});
+  for (std::uint32_t k = 0; k <= 20; ++k)
+    put(1'000 + 16 * k,
+        PageSpec{.pageNo = 10 + k, .prev = 9 + k, .next = 11 + k, .objectId = 7, .rightChecksum = false});
   put(5'003, PageSpec{.pageNo = 77});
   put(6'000, PageSpec{.pageNo = 78, .rightChecksum = false});  // rated -1, opens nothing
   for (std::uint32_t k = 0; k <= 60; ++k) {
     if (k > 20 && k < 40) continue;
     put(32'000 + 16 * k, PageSpec{.pageNo = 200 + k, .fileId = 2, .rightChecksum = false});
   }
-  for (std::uint32_t k = 0; k <= 100; ++k) put(40'005 + 16 * k, PageSpec{.pageNo = 5'000 + k, .next = 5'001 + k, .rightChecksum = false});
+  for (std::uint32_t k = 0; k <= 100; ++k)
+    put(40'005 + 16 * k, PageSpec{.pageNo = 5'000 + k, .next = 5'001 + k, .rightChecksum = false});
   // Noise: bytes that now and then start like a header.
   std::uint32_t x = 12345;
   for (std::size_t s = 50'000; s < 52'000; ++s) {
