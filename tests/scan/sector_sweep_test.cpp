@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
 #include <vector>
 
@@ -192,7 +193,6 @@ TEST(SectorSweepTest, ShiftingEveryPageShiftsEveryFragment) {
 struct RealFile {
   std::size_t taken = 0;
   std::map<int, std::size_t> ratings;
-  std::vector<std::int32_t> pagesRated(int rating) const;
   std::vector<std::int32_t> unconfirmed;
   std::vector<Fragment> fragments;
 };
@@ -215,33 +215,45 @@ RealFile scanRealFile(const std::vector<std::uint8_t>& file) {
     EXPECT_EQ((i - static_cast<std::int32_t>(at)) % 16, 0) << "a page inside a page at index " << i;
     ++result.taken;
     ++result.ratings[pages.PageConfidence(i)];
-    if (pages.PageConfidence(i) != 100) result.unconfirmed.push_back(pages.PageNo(i));
+    if (pages.PageConfidence(i) != kConfirmedBySequence) result.unconfirmed.push_back(pages.PageNo(i));
   }
   result.fragments = sweepImage(image, inputsForSource(image.sectors()));
   return result;
 }
 
-TEST(SectorSweepTest, RealFileWithPageChecksums) {
-  const auto file = test::readTestFile("AngularJs_CRUD_Database1.mdf");
-  if (file.empty()) GTEST_SKIP() << "test data file AngularJs_CRUD_Database1.mdf not found";
-  const RealFile r = scanRealFile(file);
-  EXPECT_EQ(r.taken, 272u);
-  EXPECT_EQ(r.ratings.at(100), 271u);
-  EXPECT_EQ(r.ratings.at(1), 1u);
-  EXPECT_EQ(r.ratings.count(-1), 0u);
-  for (const Fragment& f : r.fragments) EXPECT_EQ(f.FragStartSector, 1'001 + 16 * f.FragFirstPage);
-}
+struct RealFileCase {
+  const char* name;
+  std::size_t taken;
+  std::map<int, std::size_t> ratings;
+  std::vector<std::int32_t> unconfirmed;  // page numbers not rated 100
+  double lastPage;                        // of the one fragment: all pages, gaps bridged
+};
 
-TEST(SectorSweepTest, RealFileWithTornPageBits) {
-  const auto file = test::readTestFile("SessionShoppingCart_NORTHWND.MDF");
-  if (file.empty()) GTEST_SKIP() << "test data file SessionShoppingCart_NORTHWND.MDF not found";
-  const RealFile r = scanRealFile(file);
-  EXPECT_EQ(r.taken, 408u);
-  EXPECT_EQ(r.ratings.at(100), 407u);
-  EXPECT_EQ(r.ratings.count(1), 0u);
-  EXPECT_EQ(r.ratings.at(-1), 1u);
-  EXPECT_EQ(r.unconfirmed, std::vector<std::int32_t>{437});
-  for (const Fragment& f : r.fragments) EXPECT_EQ(f.FragStartSector, 1'001 + 16 * f.FragFirstPage);
+TEST(SectorSweepTest, RealDataFiles) {
+  const RealFileCase cases[] = {
+      // Page checksums: the last page has no page after it and is rated by its checksum.
+      {"AngularJs_CRUD_Database1.mdf", 272, {{100, 271}, {1, 1}}, {294}, 294},
+      // Torn-page bits where the checksum would be: page 437 has nothing to confirm it.
+      {"SessionShoppingCart_NORTHWND.MDF", 408, {{100, 407}, {-1, 1}}, {437}, 437},
+  };
+  int found = 0;
+  for (const RealFileCase& c : cases) {
+    const auto file = test::readTestFile(c.name);
+    if (file.empty()) {
+      std::printf("test data file %s not found in %s: skipped\n", c.name, FENDRAL_TESTDATA_DIR);
+      continue;
+    }
+    ++found;
+    const RealFile r = scanRealFile(file);
+    EXPECT_EQ(r.taken, c.taken) << c.name;
+    EXPECT_EQ(r.ratings, c.ratings) << c.name;
+    EXPECT_EQ(r.unconfirmed, c.unconfirmed) << c.name;
+    ASSERT_EQ(r.fragments.size(), 1u) << c.name;
+    EXPECT_EQ(r.fragments[0].FragFirstPage, 0) << c.name;
+    EXPECT_EQ(r.fragments[0].FragLastPage, c.lastPage) << c.name;
+    EXPECT_EQ(r.fragments[0].FragStartSector, 1'001) << c.name;
+  }
+  if (found == 0) GTEST_SKIP() << "no test data file in " << FENDRAL_TESTDATA_DIR;
 }
 
 }  // namespace
