@@ -55,7 +55,7 @@ template <class YieldFn>
 void emptyForScan(FragTable& table, YieldFn& yield);
 // Row FragCount + 1 takes the fragment; FragCount grows by one.
 void storeFragment(FragTable& table, const Fragment& fragment);
-// A batch is handed over as soon as it holds more than FRAG_BATCH_LIMIT + 1 rows.
+// A batch is handed over as soon as FragCount exceeds FRAG_BATCH_LIMIT (rows 0 to 600,001).
 bool batchIsFull(const FragTable& table);
 // After a hand-over: rows 0 to FRAG_BATCH_LIMIT + 1 lose their first and last
 // page (-1); FragCount -1.

@@ -22,15 +22,17 @@ std::int32_t takeableSectors(const ScanPlan& plan, std::int64_t c) {
   return static_cast<std::int32_t>(n);
 }
 
+namespace {
+
+// May a page start at chunk index i? Chunks start 32,768 sectors apart, so
+// ScanStartSector + i has the remainder of the absolute sector.
 bool passesSectorAlign(const ScanPlan& plan, std::int32_t i) {
   if (plan.SectorAlign == 0) return true;
-  // The remainder keeps the sign of the sector, as the alignment rule has it.
+  // The remainder keeps the sign of the sector, so values outside 0 to 7 pass nothing.
   const auto sector = static_cast<std::int64_t>(std::nearbyint(plan.ScanStartSector + i));
   const std::int64_t remainder = sector % 8;
   return plan.SectorAlign == 8 ? remainder == 0 : remainder == plan.SectorAlign;
 }
-
-namespace {
 
 // Sectors whose byte 0 is tested together: one 4 KiB block.
 constexpr std::int32_t kSectorGroup = 8;

@@ -25,7 +25,4 @@ void recognisePages(const ScanPlan& plan, std::int64_t c, std::span<const std::u
 // The number of leading chunk indices whose sectors lie below ScanEndSector.
 std::int32_t takeableSectors(const ScanPlan& plan, std::int64_t c);
 
-// May a page start at chunk index i under SectorAlign?
-bool passesSectorAlign(const ScanPlan& plan, std::int32_t i);
-
 }  // namespace fendral
