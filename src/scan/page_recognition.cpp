@@ -1,6 +1,7 @@
 #include "scan/page_recognition.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <stdexcept>
 
@@ -40,10 +41,12 @@ constexpr std::int32_t kSectorGroup = 8;
 // stops at every 4 KiB page: ask for the sectors 32 KiB ahead.
 constexpr std::int32_t kPrefetchSectors = 64;
 
-bool anyHeaderVersion1(const std::uint8_t* group) {
-  bool any = false;
-  for (std::int32_t s = 0; s < kSectorGroup; ++s) any |= group[s * SECTOR_BYTES + kHeaderVersionAt] == 1;
-  return any;
+// Bit s set: sector s of the group has header version 1.
+unsigned headerVersion1Mask(const std::uint8_t* group) {
+  unsigned mask = 0;
+  for (std::int32_t s = 0; s < kSectorGroup; ++s)
+    mask |= unsigned{group[s * SECTOR_BYTES + kHeaderVersionAt] == 1} << s;
+  return mask;
 }
 
 void prefetchGroup(const std::uint8_t* group) {
@@ -90,7 +93,7 @@ void recognisePages(const ScanPlan& plan, std::int64_t c, std::span<const std::u
   const std::uint8_t* bytes = chunk.data();
   const auto take = [&](std::int32_t i) {
     const std::uint8_t* sector = bytes + static_cast<std::size_t>(i) * SECTOR_BYTES;
-    if (headerVersion(sector) != 1 || !isPageStart(plan, i, sector, yield)) return;
+    if (!isPageStart(plan, i, sector, yield)) return;
     pageNo[i] = static_cast<std::int32_t>(pageNumberOf(sector));
     out.confidence[i] = -1;
     yield();
@@ -103,12 +106,13 @@ void recognisePages(const ScanPlan& plan, std::int64_t c, std::span<const std::u
     yield();
     if (i + kPrefetchSectors + kSectorGroup <= span)
       prefetchGroup(bytes + static_cast<std::size_t>(i + kPrefetchSectors) * SECTOR_BYTES);
-    if (!anyHeaderVersion1(bytes + static_cast<std::size_t>(i) * SECTOR_BYTES)) continue;
-    for (std::int32_t j = i; j < i + kSectorGroup; ++j) take(j);
+    for (unsigned mask = headerVersion1Mask(bytes + static_cast<std::size_t>(i) * SECTOR_BYTES); mask != 0;
+         mask &= mask - 1)
+      take(i + std::countr_zero(mask));
   }
   for (; i < end; ++i) {
     yield();
-    take(i);
+    if (headerVersion(bytes + static_cast<std::size_t>(i) * SECTOR_BYTES) == 1) take(i);
   }
 }
 
