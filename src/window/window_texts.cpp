@@ -1,6 +1,7 @@
 #include "window/window_texts.h"
 
 #include "sources/settings_file.h"
+#include "window/caption_tag.h"
 
 namespace fendral {
 
@@ -22,7 +23,7 @@ WindowTexts defaultWindowTexts() {
       QStringLiteral("墨瓦特"),
       QStringLiteral("墨瓦特数据库恢复服务中心"),
       QStringLiteral(" 技术支持 support@example.com"),
-      QStringLiteral("55501000123"),
+      builtInCaptionTag(),
       QStringLiteral("，请将这两个文件发送给技术支持分析。邮箱：support@example.com  电话：555-0100"),
   };
 }
