@@ -29,7 +29,8 @@ QString refuseScanBoxes(const ScanBoxes& boxes) {
   // An end sector that is empty, no number or not past the start would let the
   // sweep take no sector at all: an empty report that looks like a clean disk.
   if (boxes.ScanEndSector.trimmed().isEmpty()) return QStringLiteral("结束扇区为空，扫描未开始");
-  if (!(in.ScanEndSector > in.ScanStartSector)) return QStringLiteral("结束扇区必须大于开始扇区，扫描未开始");
+  if (!(in.ScanEndSector > in.ScanStartSector))
+    return QStringLiteral("结束扇区必须大于开始扇区，扫描未开始");
   return {};
 }
 

@@ -30,6 +30,10 @@ class OpenSource {
 QString dfgh::ScanSectorFragments(const QString& source) {
   // A second sweep started from inside this one would share its table and source.
   if (scanRunning_) return {};
+  if (closing) {
+    lastScanOutcome = {ScanOutcome::Kind::Stopped, {}};
+    return {};
+  }
   scanRunning_ = true;
   struct Running {
     bool& flag;

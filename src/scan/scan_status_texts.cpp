@@ -14,7 +14,8 @@ QString sourceEndsText(const QString& source, double sector) {
 
 QString faultyChunksText(int chunks, const QString& firstError) {
   return QStringLiteral("扫描已结束，但有") + spacedDecimalText(chunks) +
-         QStringLiteral(" 个数据块读取不完整或读取失败，未读到的扇区没有扫描。第一个错误：") + firstError;
+         QStringLiteral(" 个数据块读取不完整或读取失败，未读到的扇区没有扫描。") + QStringLiteral("第一个错误：") +
+         firstError;
 }
 
 }  // namespace fendral

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <set>
 #include <ostream>
+#include <set>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -98,8 +98,7 @@ TEST_F(ScanSectorFragmentsTest, AMillionSectorSourceEndsItsPagesAtTheEndSector) 
     w.Text57.setText(QStringLiteral(" 4"));
     w.Label3.setText(QStringLiteral("扫描进度："));
     std::vector<QString> labels;
-    const auto watchLabel =
-        QObject::connect(&w.Label3, &Control::changed, [&] { labels.push_back(w.Label3.text()); });
+    const auto watchLabel = QObject::connect(&w.Label3, &Control::changed, [&] { labels.push_back(w.Label3.text()); });
     std::vector<double> bar;
     const auto watchBar =
         QObject::connect(&w.ProgressBar1, &Control::changed, [&] { bar.push_back(w.ProgressBar1.value()); });
@@ -207,10 +206,10 @@ TEST_F(ScanSectorFragmentsTest, AFullBatchIsReportedInTheMiddleOfTheScan) {
   for (std::size_t row = 2; row <= 4; ++row) EXPECT_EQ(w.frags->FragFirstPage[row], -1) << row;
   EXPECT_EQ(w.lastScanOutcome.kind, Kind::Complete);
 
-  const ReportFileNames names = bySectorReportNames(w.variant(), u" 1", w.Text50.text(),
-                                                    MakeSourceName(w.Text3.text()), w.Text33.text());
-  const test::DecodedReport report = test::decodeReport(test::localPaths(names), w.CaptionTag,
-                                                        defaultReportKeyConstants(ReportExporter::BySector));
+  const ReportFileNames names =
+      bySectorReportNames(w.variant(), u" 1", w.Text50.text(), MakeSourceName(w.Text3.text()), w.Text33.text());
+  const test::DecodedReport report =
+      test::decodeReport(test::localPaths(names), w.CaptionTag, defaultReportKeyConstants(ReportExporter::BySector));
   ASSERT_EQ(report.rows.size(), 5u);
   for (std::size_t k = 0; k < 5; ++k) {
     const double page = 2'000 + 1'000.0 * static_cast<double>(k);
@@ -269,7 +268,8 @@ TEST_F(ScanSectorFragmentsTest, UnusableInputsAreRefusedBeforeAnythingIsTouched)
     fresh.frags->FragFirstPage[1] = 43;
     fresh.Text57.setText(QStringLiteral(" 2"));
     fresh.ScanSectorFragments(fresh.Text3.text());
-    EXPECT_TRUE(fresh.Text7.text().startsWith(QString::fromUtf8(c.refusal))) << c.text << ": " << fresh.Text7.text().toStdString();
+    EXPECT_TRUE(fresh.Text7.text().startsWith(QString::fromUtf8(c.refusal)))
+        << c.text << ": " << fresh.Text7.text().toStdString();
     EXPECT_TRUE(fresh.Text7.text().endsWith("扫描未开始")) << c.text;
     EXPECT_EQ(fresh.lastScanOutcome.kind, Kind::Refused) << c.text;
     EXPECT_EQ(fresh.lastScanOutcome.text, fresh.Text7.text()) << c.text;
@@ -328,7 +328,8 @@ TEST_F(ScanSectorFragmentsTest, ASourceShorterThanTheEndSectorIsScannedAsFarAsIt
 TEST_F(ScanSectorFragmentsTest, SectorReadsDuringTheScanDoNotDisturbIt) {
   DiskImage& img = makeImage(300'000);
   for (std::uint64_t k = 0; k < 9; ++k)
-    img.putFragment({.startSector = 1'001 + 30'011 * k, .firstPage = 100 + 1'000 * static_cast<std::uint32_t>(k),
+    img.putFragment({.startSector = 1'001 + 30'011 * k,
+                     .firstPage = 100 + 1'000 * static_cast<std::uint32_t>(k),
                      .lastPage = 140 + 1'000 * static_cast<std::uint32_t>(k)});
   scan();
   const std::vector<TableRow> undisturbed = rows();
@@ -380,8 +381,8 @@ TEST_F(ScanSectorFragmentsTest, ClosingTheWindowEndsTheScan) {
     EXPECT_NE(w.Text57.text(), " 2") << c.when;
   }
   // The files of the batch reported before the close stay.
-  const ReportFileNames names = bySectorReportNames(w.variant(), u" 1", w.Text50.text(),
-                                                    MakeSourceName(w.Text3.text()), w.Text33.text());
+  const ReportFileNames names =
+      bySectorReportNames(w.variant(), u" 1", w.Text50.text(), MakeSourceName(w.Text3.text()), w.Text33.text());
   EXPECT_TRUE(QFile::exists(test::localPaths(names).FragListFile));
 }
 
