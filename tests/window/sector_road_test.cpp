@@ -220,7 +220,7 @@ TEST_F(SectorRoadTest, BatchBoxThatIsNoNumberDoesNotDecideTheReport) {
   }
 }
 
-TEST_F(SectorRoadTest, PhysicalDrive2NamesTheFinalReport) {
+TEST_F(SectorRoadTest, PhysicalDrive2NamesTheReportsMadeAfterItsScan) {
   fx.addVolume(QStringLiteral("/dev/sda1"), QStringLiteral("/"));
   fx.setVolumeBytes(QStringLiteral("/"), 1 << 20);
   for (const char* name : {"sda", "sdb", "sdc"})
@@ -234,10 +234,23 @@ TEST_F(SectorRoadTest, PhysicalDrive2NamesTheFinalReport) {
   ASSERT_TRUE(v.Combo1.items()[drive2].startsWith("\\\\.\\PhysicalDrive2\x01"));
   v.Command3.click();
   v.Combo1.select(drive2);
-  EXPECT_EQ(v.Text33.text(), "");
+
+  // First scan after start-up, with a hand-over: the batch's report carries the
+  // tag as it stood (empty), the rows left over carry the drive.
+  v.fragBatchLimit = 5;
   v.Command800.click();
   v.raw.tick();
   EXPECT_EQ(v.Text33.text(), "PhysicalDrive2");
+  EXPECT_EQ(test::decodeRoadReport(v, u" 2").rows.size(), 1u);
+  v.Text33.setText(QString());
+  EXPECT_EQ(test::decodeRoadReport(v, u" 1").rows.size(), 7u);
+  v.Text33.setText(QStringLiteral("PhysicalDrive2"));
+
+  // The next scan hands over nothing: its final report carries the drive.
+  v.fragBatchLimit = FRAG_BATCH_LIMIT;
+  v.Command800.click();
+  v.raw.tick();
+  EXPECT_EQ(v.Text57.text(), "0");
   const ReportFileNames paths = test::roadReportPaths(v, u"0");
   EXPECT_TRUE(paths.FragSaltFile.contains("PhysicalDrive2"));
   EXPECT_TRUE(paths.FragListFile.contains("PhysicalDrive2"));
