@@ -220,6 +220,8 @@ int main(int argc, char** argv) {
   std::printf("sweep_vs_read_ratio: %.3f\n", median(plain) / median(swept));
   std::printf("sweep_engine_alone_vs_read_ratio: %.3f\n", median(plain) / median(engine));
   std::printf("sweep_engine_with_yields_vs_read_ratio: %.3f\n", median(plain) / median(engineYields));
+  std::printf("sweep_ms: %.1f\n", median(swept) * 1e3);
+  std::printf("sweep_wiring_ms: %.1f\n", (median(swept) - median(engineYields)) * 1e3);
   std::printf("sweep_table_emptying_ms: %.1f\n", median(emptying) * 1e3);
   std::printf("sweep_peak_rss_mb: %.0f\n", peakRssMb());
   std::printf("sweep_rss_before_window_mb: %.0f\n", rssBefore);
