@@ -4,12 +4,17 @@
 // road never writes costs no memory.
 #include <cstddef>
 #include <cstdlib>
+#include <functional>
 #include <memory>
+
+#include "scan/fragment.h"
 
 namespace fendral {
 
 inline constexpr int FRAG_TABLE_BOUND = 2'000'000;
 inline constexpr int FRAG_BATCH_LIMIT = 600'000;
+// Last row that the by-cluster buttons reset; the rows above keep their values.
+inline constexpr int RUN_INIT_LAST = 1'999'990;
 
 class TableColumn {
  public:
@@ -39,6 +44,38 @@ struct FragTable {
   TableColumn FragPageAtMaxNext{kRows};
   // Index of the last row of the current batch; -1 when there is none.
   double FragCount = 0;
+};
+
+// Operations on the table as a whole. The two that visit many rows yield after
+// each row, as the window expects; they are instantiated for NoYield and Yielder.
+
+// Start of a by-sector scan: every row loses its first page, last page and
+// object id (-1); FragCount -1.
+template <class YieldFn>
+void emptyForScan(FragTable& table, YieldFn& yield);
+// Row FragCount + 1 takes the fragment; FragCount grows by one.
+void storeFragment(FragTable& table, const Fragment& fragment);
+// A batch is handed over as soon as FragCount exceeds FRAG_BATCH_LIMIT (rows 0 to 600,001).
+bool batchIsFull(const FragTable& table);
+// After a hand-over: rows 0 to FRAG_BATCH_LIMIT + 1 lose their first and last
+// page (-1); FragCount -1.
+template <class YieldFn>
+void emptyAfterHandOver(FragTable& table, YieldFn& yield);
+// By-cluster buttons: the four position columns of rows 0 to RUN_INIT_LAST
+// become -10, which the reports read as no fragment; FragCount stays.
+void resetForClusterScan(FragTable& table);
+
+// The sink of the by-sector sweep: stores each fragment and calls handOver
+// right after the row that makes the batch full. handOver reports the batch
+// and ends with emptyAfterHandOver.
+class FragTableSink : public FragmentSink {
+ public:
+  FragTableSink(FragTable& table, std::function<void()> handOver);
+  void take(const Fragment& fragment) override;
+
+ private:
+  FragTable& table_;
+  std::function<void()> handOver_;
 };
 
 // The run table of the cluster sweep.

@@ -112,6 +112,13 @@ class dfgh {
   // ---- subsystem 2: page scan ----------------------------------------------
 
   // ---- subsystem 3: fragment report ----------------------------------------
+  // The by-sector report of FragTable rows 0 to FragCount: numbers the kept rows
+  // (rewriting their FragEndSector and FragSerial) and writes FragListFile,
+  // FragListFileCu8 and FragSaltFile to the root folder of drive C. Reads its
+  // inputs from the boxes when it starts (Text3, Text9, Text52, Text57, Text50,
+  // Text33) and Text11, Text9, Text61, Text62 for the salt file; page 32 is read
+  // through an access of its own, so `disk` stays as the scan left it.
+  void ok102022_Click();
 
   // ---- subsystem 4: window and run control ---------------------------------
   // The load event: brings the window into its start state, before it is first shown.

@@ -16,15 +16,25 @@ bool isDigits(const QString& text, int length) {
   return true;
 }
 
+// The waiting notice's request names the same addressee and contacts as the
+// report's start text, unless the settings replace it whole.
+QString waitingRequestFor(const QString& addressee, const QString& contactLine) {
+  return QStringLiteral("，请将这两个文件发送给") + addressee + QStringLiteral("分析。") + contactLine;
+}
+
 }  // namespace
 
 WindowTexts defaultWindowTexts() {
+  const QString addressee = QStringLiteral("技术支持");
+  const QString contactLine = QStringLiteral("邮箱：support@example.com  电话：555-0100");
   return {
       QStringLiteral("墨瓦特"),
       QStringLiteral("墨瓦特数据库恢复服务中心"),
       QStringLiteral(" 技术支持 support@example.com"),
       builtInCaptionTag(),
-      QStringLiteral("，请将这两个文件发送给技术支持分析。邮箱：support@example.com  电话：555-0100"),
+      waitingRequestFor(addressee, contactLine),
+      addressee,
+      contactLine,
   };
 }
 
@@ -43,7 +53,11 @@ WindowTexts readWindowTexts() {
   if (!texts.contactSuffix.startsWith(QLatin1Char(' '))) texts.contactSuffix.prepend(QLatin1Char(' '));
   texts.captionTag =
       file.text(QStringLiteral("CaptionTag"), builtIn.captionTag, [](const QString& t) { return isDigits(t, 11); });
-  texts.waitingRequest = file.text(QStringLiteral("WaitingRequest"), builtIn.waitingRequest,
+  texts.addressee =
+      file.text(QStringLiteral("Addressee"), builtIn.addressee, [](const QString& t) { return !t.isEmpty(); });
+  texts.contactLine =
+      file.text(QStringLiteral("ContactLine"), builtIn.contactLine, [](const QString& t) { return !t.isEmpty(); });
+  texts.waitingRequest = file.text(QStringLiteral("WaitingRequest"), waitingRequestFor(texts.addressee, texts.contactLine),
                                    [](const QString& t) { return !t.isEmpty(); });
   return texts;
 }

@@ -11,6 +11,8 @@ struct WindowTexts {
   QString contactSuffix;   // ContactSuffix: the caption's tail, beginning with a blank
   QString captionTag;      // CaptionTag: 11 decimal digits, key material of the reports
   QString waitingRequest;  // WaitingRequest: the waiting notice's closing request with the contacts
+  QString addressee;       // Addressee: whom the report files go to (a role, not a person)
+  QString contactLine;     // ContactLine: e-mail and telephone after the addressee
 };
 
 WindowTexts defaultWindowTexts();

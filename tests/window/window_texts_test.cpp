@@ -77,5 +77,17 @@ TEST_F(WindowTextsTest, SuffixKeepsItsLeadingBlankWhenTheFileDropsIt) {
   EXPECT_EQ(readWindowTexts().contactSuffix, " 服务热线 555-0199");
 }
 
+TEST_F(WindowTextsTest, WaitingRequestFollowsTheAddresseeAndContactsUnlessGivenWhole) {
+  write("[window]\nAddressee=数据恢复部\nContactLine=邮箱：help@example.org\n");
+  const WindowTexts t = readWindowTexts();
+  EXPECT_EQ(t.addressee, "数据恢复部");
+  EXPECT_EQ(t.contactLine, "邮箱：help@example.org");
+  EXPECT_EQ(t.waitingRequest, "，请将这两个文件发送给数据恢复部分析。邮箱：help@example.org");
+
+  write("[window]\nAddressee=数据恢复部\nWaitingRequest=，请发给我们。\n");
+  EXPECT_EQ(readWindowTexts().waitingRequest, "，请发给我们。");
+  EXPECT_EQ(readWindowTexts().contactLine, defaultWindowTexts().contactLine);
+}
+
 }  // namespace
 }  // namespace fendral

@@ -1,0 +1,47 @@
+#pragma once
+// Reads the database file path out of page 32 for the report, through an access
+// of its own: a report called at a batch hand-over must leave the scan's handle
+// (dfgh::disk) open and where it was, since the scan reads on from it.
+#include <QString>
+
+#include <cstdint>
+
+#include "sources/disk_access.h"
+#include "sources/variant.h"
+
+namespace fendral {
+
+class SystemTree;
+
+class Page32Reader {
+ public:
+  // sourceText as the source box holds it ("C:", "\\.\PhysicalDrive0", an image path).
+  Page32Reader(const SystemTree& tree, QString sourceText, Variant variant);
+  ~Page32Reader();
+  Page32Reader(const Page32Reader&) = delete;
+  Page32Reader& operator=(const Page32Reader&) = delete;
+
+  // h_to_path of the sectors `sector` and `sector` + 1 joined, first sector first;
+  // a sector that cannot be read counts as zero bytes. The source is opened at
+  // the first call and stays open until close().
+  QString pathAt(double sector);
+  void close();
+
+  // Calls of pathAt for which a sector could not be read, and why the first failed.
+  std::int64_t failedPages() const { return failedPages_; }
+  const QString& firstError() const { return firstError_; }
+
+ private:
+  // Reads one sector into out (512 bytes, zero-filled by the caller); the reason when it failed.
+  QString readSector(double sector, std::uint8_t* out);
+
+  DiskAccess access_;
+  QString sourceText_;
+  Variant variant_;
+  bool opened_ = false;
+  std::int64_t failedPages_ = 0;
+  QString openError_;
+  QString firstError_;
+};
+
+}  // namespace fendral

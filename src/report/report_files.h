@@ -1,0 +1,54 @@
+#pragma once
+// Report text in code page 936 and the writing of the report files. Every print
+// of the report is its text followed by CR LF; the files are built in memory and
+// each written whole, so no half-written file stands for a report.
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringEncoder>
+#include <QStringView>
+
+#include <optional>
+#include <vector>
+
+namespace fendral {
+
+// Bytes of one report file as code page 936 (GBK, as Windows converts it: an
+// unmappable unit or a lone surrogate becomes "?").
+class Cp936Text {
+ public:
+  Cp936Text();
+  // Appends text converted, then CR LF: one print to the file.
+  void print(QStringView text);
+  const QByteArray& bytes() const { return bytes_; }
+  qsizetype size() const { return bytes_.size(); }
+  // Whether some unit could not be written as itself.
+  bool hadUnmappable() const { return encoder_.hasError(); }
+
+ private:
+  QStringEncoder encoder_;
+  QByteArray bytes_;
+};
+
+// One file to write: its name as the report forms it ("C:\Morvath..."), the
+// path on this system, and its content as pieces written in order.
+struct ReportFile {
+  QString name;
+  QString path;
+  std::vector<QByteArrayView> pieces;
+};
+
+struct ReportFileFault {
+  QString path;
+  QString reason;
+};
+
+// The path of a report file name in the folder of drive C's root.
+QString reportFilePath(const QString& name);
+
+// Writes all files or, when one cannot be created or written, none of them:
+// files of the same names are replaced only once every new file is complete.
+// Only files in the root folder of drive C are written.
+std::optional<ReportFileFault> writeReportFiles(const std::vector<ReportFile>& files);
+
+}  // namespace fendral

@@ -1,0 +1,70 @@
+#include "report/report_texts.h"
+
+#include "sources/number_texts.h"
+
+namespace fendral {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+}  // namespace
+
+QString fragmentAnalysisStartText(const QString& addressee, const QString& contactLine) {
+  return QStringLiteral(" 碎片分析中。。。请耐心等待") + QString(109, QLatin1Char(' ')) +
+         QStringLiteral("扫描结束后自动在C盘根目录下形成两个Morvath打头的小文件，请发给") + addressee +
+         QStringLiteral("。") + contactLine;
+}
+
+QString pathListLine(Variant variant, QStringView path, double First, double Last, double Start, double FragSerial,
+                     double FragFileId) {
+  QString line = kCrLf + path.toString() + QLatin1Char(' ') + spacedDecimalText(First) + QLatin1Char(' ') +
+                 spacedDecimalText(Last) + QLatin1Char(' ') + spacedDecimalText(Start);
+  switch (variant) {
+    case Variant::Sector2025:
+    case Variant::Cluster2025:
+      return line + spacedDecimalText(FragSerial) + QLatin1Char(' ') + QString(101, QLatin1Char(' ')) + kCrLf;
+    case Variant::Cluster2026:
+      return line + QStringLiteral(" suipian NO  ") + spacedDecimalText(FragSerial) + QStringLiteral("   NDF  ") +
+             spacedDecimalText(FragFileId) + QLatin1Char(' ') + kCrLf;
+    case Variant::Sector2026Wide:
+    case Variant::Sector2026: break;
+  }
+  return line + QStringLiteral("  SUIPIAN NO  ") + spacedDecimalText(FragSerial) + QStringLiteral("  NDF ") +
+         spacedDecimalText(FragFileId) + QLatin1Char(' ') + kCrLf;
+}
+
+QString summaryHeadText(const SummaryPieces& p) { return p.L1 + p.L2 + p.L3; }
+
+QString summaryNamesText(const QString& FragListFile, const QString& FragSaltFile) {
+  return kCrLf + FragListFile + kCrLf + FragSaltFile + kCrLf;
+}
+
+QString summaryCountsText(const SummaryPieces& p, std::int64_t DbFileCount, std::int64_t FragPageTotal,
+                          std::int64_t FragRowCount) {
+  const auto sp = [](std::int64_t n) { return spacedDecimalText(static_cast<double>(n)); };
+  return p.L4 + p.L5 + QStringLiteral("  ") + sp(DbFileCount) + p.L6 + kCrLf +  //
+         p.L7 + p.L8 + p.L9 + QStringLiteral("  ") + sp(FragPageTotal / 128) + p.L10 + kCrLf +  // 8 KiB pages to MiB
+         p.L11 + p.L12 + sp(FragRowCount);
+}
+
+QString saltFileContent(const QString& SaltText, const QString& summary, const QString& text11,
+                        const QString& text9, const QString& text62, const QString& text61) {
+  return SaltText + summary + kCrLf + text11 + kCrLf + text9 + kCrLf + text62 + kCrLf + text61;
+}
+
+QString reportCutShortText(double rowsDone, double rowCount) {
+  return QStringLiteral("碎片分析已中断（窗口关闭），已分析") + spacedDecimalText(rowsDone) +
+         QStringLiteral(" 行，共") + spacedDecimalText(rowCount) + QStringLiteral(" 行：本批报告文件没有写入。");
+}
+
+QString reportFilesNotWrittenText(const QString& file, const QString& reason) {
+  return kCrLf + QStringLiteral("报告文件没有写成：") + file + QStringLiteral("：") + reason;
+}
+
+QString page32UnreadText(std::int64_t fragments, const QString& reason) {
+  return kCrLf + QStringLiteral("有") + spacedDecimalText(static_cast<double>(fragments)) +
+         QStringLiteral(" 个碎片的第32页读不出，其数据库路径为空：") + reason;
+}
+
+}  // namespace fendral

@@ -1,0 +1,43 @@
+#pragma once
+// The plain texts of the by-sector report: the start text of the status box,
+// the PathList lines, the summary and the content of FragSaltFile.
+#include <QString>
+#include <QStringView>
+
+#include <cstdint>
+
+#include "report/report_names.h"
+#include "sources/variant.h"
+
+namespace fendral {
+
+// " 碎片分析中。。。请耐心等待", 109 blanks, the notice of the two files in the
+// root of drive C, then whom to send them to and how to reach them.
+QString fragmentAnalysisStartText(const QString& addressee, const QString& contactLine);
+
+// The PathList line of a kept row that holds page 32, CR LF before and after.
+QString pathListLine(Variant variant, QStringView path, double First, double Last, double Start, double FragSerial,
+                     double FragFileId);
+
+// The summary, in the three pieces the status box receives one after another:
+// line 1; CR LF, the two file names, each followed by CR LF; lines 4 to 6 without
+// a line end after the last. Together: six lines joined by CR LF.
+QString summaryHeadText(const SummaryPieces& pieces);
+QString summaryNamesText(const QString& FragListFile, const QString& FragSaltFile);
+QString summaryCountsText(const SummaryPieces& pieces, std::int64_t DbFileCount, std::int64_t FragPageTotal,
+                          std::int64_t FragRowCount);
+
+// SaltText, the summary, then ScanStartSector, ScanEndSector, Text62 and Text61,
+// joined by CR LF (the print adds the last CR LF).
+QString saltFileContent(const QString& SaltText, const QString& summary, const QString& text11,
+                        const QString& text9, const QString& text62, const QString& text61);
+
+// The status box of a report stopped because the window closes: no file of this
+// batch is written, so nothing incomplete can pass for a report.
+QString reportCutShortText(double rowsDone, double rowCount);
+// Appended to the status box when the report files could not be written.
+QString reportFilesNotWrittenText(const QString& file, const QString& reason);
+// Appended to the status box when page 32 could not be read for some fragments.
+QString page32UnreadText(std::int64_t fragments, const QString& reason);
+
+}  // namespace fendral

@@ -1,0 +1,66 @@
+#include "scan/page_confidence.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "scan/no_yield.h"
+#include "scan/page_checksum.h"
+#include "scan/page_header.h"
+#include "window/yield.h"
+
+namespace fendral {
+
+namespace {
+
+// Two pages within the look-ahead that lie where page i puts them.
+bool confirmedByLookAhead(const std::int32_t* pageNo, std::int32_t i, std::int32_t lookAheadPages) {
+  const std::int32_t first = pageNo[i];
+  int confirmations = 0;
+  for (std::int32_t a = 1; a <= lookAheadPages; ++a) {
+    if (pageNo[i + SECTORS_PER_PAGE * a] == first + a && ++confirmations == 2) return true;
+  }
+  return false;
+}
+
+bool hasQuietBytes(const std::uint8_t* sector) {
+  const std::uint8_t* quiet = sector + kQuietBytesAt;
+  return std::all_of(quiet, quiet + kQuietBytes, [](std::uint8_t b) { return b == 0; });
+}
+
+template <class YieldFn>
+std::int8_t rate(const ScanPlan& plan, const std::uint8_t* page, const std::int32_t* pageNo, std::int32_t i,
+                 YieldFn& yield) {
+  if (pageNo[i + SECTORS_PER_PAGE] - pageNo[i] == 1 || confirmedByLookAhead(pageNo, i, plan.LookAheadPages))
+    return kConfirmedBySequence;
+  if (!hasQuietBytes(page)) return kUnconfirmed;
+  const bool right = PageChecksum(page) == le32(page, kStoredChecksumAt);
+  // The window expects a yield after each sector of a checksum.
+  for (int s = 0; s < SECTORS_PER_PAGE; ++s) yield();
+  return right ? kConfirmedByChecksum : kUnconfirmed;
+}
+
+}  // namespace
+
+template <class YieldFn>
+void ratePages(const ScanPlan& plan, std::span<const std::uint8_t> chunk, ChunkArrays& pages, YieldFn& yield) {
+  if (chunk.size() < static_cast<std::size_t>(plan.ChunkSpan) * SECTOR_BYTES || pages.span() < plan.ChunkSpan)
+    throw std::invalid_argument("chunk shorter than its span");
+  const std::int32_t* pageNo = pages.pageNo.data();
+  // One yield per 16 indices keeps the message loop on time at a fraction of
+  // the cost of one per index.
+  for (std::int32_t block = 0; block < SCAN_CHUNK_SECTORS; block += kIndexBlock) {
+    yield();
+    if (!anyPageInBlock(pageNo + block)) continue;
+    for (std::int32_t i = block; i < block + kIndexBlock; ++i) {
+      // Entries without a page keep the -1 pass 1 gave them.
+      if (pageNo[i] == -1) continue;
+      const std::uint8_t* page = chunk.data() + static_cast<std::size_t>(i) * SECTOR_BYTES;
+      pages.confidence[i] = rate(plan, page, pageNo, i, yield);
+    }
+  }
+}
+
+template void ratePages<NoYield>(const ScanPlan&, std::span<const std::uint8_t>, ChunkArrays&, NoYield&);
+template void ratePages<Yielder>(const ScanPlan&, std::span<const std::uint8_t>, ChunkArrays&, Yielder&);
+
+}  // namespace fendral

@@ -1,0 +1,52 @@
+#pragma once
+// One by-sector sweep without its device and its window: owns the chunk buffer,
+// the chunk arrays and the run state, reads each chunk from a ChunkSource and
+// runs passes 1 to 3 on it.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "scan/chunk_arrays.h"
+#include "scan/chunk_buffer.h"
+#include "scan/chunk_source.h"
+#include "scan/fragment.h"
+#include "scan/fragment_assembly.h"
+#include "scan/scan_inputs.h"
+
+namespace fendral {
+
+class SectorSweep {
+ public:
+  // Allocates the chunk storage once for the whole sweep.
+  explicit SectorSweep(const ScanPlan& plan);
+
+  const ScanPlan& plan() const { return plan_; }
+
+  // Chunk c (0 to plan().lastChunk()): one seek to its start sector, one read
+  // of plan().chunkReadBytes() bytes (fewer where the chunk reaches
+  // ScanEndSector: none of the bytes beyond it are looked at), passes 1 to 3.
+  // Bytes the read does not deliver count as zero, so that no earlier chunk's
+  // bytes are ever taken for this chunk's sectors. Instantiated for NoYield and
+  // Yielder.
+  template <class YieldFn>
+  void sweepChunk(std::int64_t c, ChunkSource& source, FragmentSink& sink, YieldFn& yield);
+
+  // Passes 1 to 3 over the buffer as it stands, as chunk c (a caller that
+  // fills the buffer itself uses only this one).
+  template <class YieldFn>
+  void sweepChunk(std::int64_t c, FragmentSink& sink, YieldFn& yield);
+
+  std::span<std::uint8_t> chunkBuffer() { return buffer_.bytes(); }
+  const ChunkArrays& arrays() const { return arrays_; }
+  const RunState& runState() const { return run_; }
+
+ private:
+  ScanPlan plan_;
+  ChunkBuffer buffer_;
+  ChunkArrays arrays_;
+  RunState run_;
+  // The last chunk whose every byte was read, -2 when the one before was not.
+  std::int64_t wholeChunk_ = -2;
+};
+
+}  // namespace fendral

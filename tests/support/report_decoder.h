@@ -1,0 +1,50 @@
+#pragma once
+// Reads a by-sector report back, as the party that analyses it does: from the
+// three files, the key constants and CaptionTag it recovers the salt, the row
+// mask and the column offsets, and every row as numbers.
+//
+//   const DecodedReport r = decodeReport(localNames(names), tag, constants);
+//   r.rows[0][0] == first page of the first kept fragment
+//
+// A file that does not decode throws std::runtime_error naming it and why.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <array>
+#include <vector>
+
+#include "report/report_key_constants.h"
+#include "report/report_keys.h"
+#include "report/report_names.h"
+
+namespace fendral::test {
+
+// First, Last, Start, End (offsets removed), MaxPrevPage, PageAtMaxNext, serial,
+// FileId, MaxNextPage, Last - First, ObjectId.
+using DecodedRow = std::array<double, 11>;
+
+struct DecodedReport {
+  double ReportSalt = 0;
+  ReportKeys keys;
+  std::vector<DecodedRow> rows;     // FragListFile
+  std::vector<DecodedRow> cu8Rows;  // FragListFileCu8
+  QString pathList;                 // plain
+  QStringList pathLines;            // the PathList lines without their CR LF
+  // FragSaltFile after SaltText, split at CR LF: the six summary lines, the
+  // start sector, the end sector, Text62 and Text61.
+  QStringList saltLines;
+  QByteArray listBytes, cu8Bytes, saltBytes;
+};
+
+// Whether bytes are code page 936 text that converts back to the same bytes.
+bool isValidCp936(const QByteArray& bytes);
+
+// The report's file names as paths in the folder of drive C.
+ReportFileNames localPaths(const ReportFileNames& names);
+
+// Decodes the files at the given paths.
+DecodedReport decodeReport(const ReportFileNames& paths, QStringView CaptionTag, const ReportKeyConstants& constants);
+
+}  // namespace fendral::test
