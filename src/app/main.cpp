@@ -10,6 +10,8 @@ int main(int argc, char** argv) {
   const auto variant = fendral::variantFromName(QStringLiteral(FENDRAL_VARIANT_NAME));
   fendral::dfgh state(variant.value_or(fendral::Variant::Sector2026Wide));
   fendral::MainWindow window(state);
+  // The load event: the window is never seen in its design state.
+  state.Form_Load();
   window.show();
   return app.exec();
 }

@@ -143,6 +143,10 @@ Control* dfgh::control(const QString& name) const {
 }
 
 void dfgh::wireClicks() {
+  Command3.setClickHandler([this] { Command3_Click(); });
+  Combo1.setClickHandler([this] { Combo1_Click(); });
+  cmdStart.setClickHandler([this] { cmdStart_Click(); });
+  Command2.setClickHandler([this] { Command2_Click(); });
   Command7.setClickHandler([this] { Command7_Click(); });
 }
 

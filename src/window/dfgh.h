@@ -134,6 +134,13 @@ class dfgh {
   void ok102022_Click();
 
   // ---- subsystem 4: window and run control ---------------------------------
+  // The load event: brings the window into its start state, before it is first shown.
+  void Form_Load();
+  // Source choice: the list, an entry of it, a volume's size, an image file.
+  void Command3_Click();
+  void Combo1_Click();
+  void cmdStart_Click();
+  void Command2_Click();
   void Command7_Click();
 
  private:

@@ -1,6 +1,7 @@
 #include "window/window_texts.h"
 
 #include "sources/settings_file.h"
+#include "window/caption_tag.h"
 
 namespace fendral {
 
@@ -30,7 +31,7 @@ WindowTexts defaultWindowTexts() {
       QStringLiteral("墨瓦特"),
       QStringLiteral("墨瓦特数据库恢复服务中心"),
       QStringLiteral(" 技术支持 support@example.com"),
-      QStringLiteral("55501000123"),
+      builtInCaptionTag(),
       waitingRequestFor(addressee, contactLine),
       addressee,
       contactLine,

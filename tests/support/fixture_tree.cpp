@@ -18,6 +18,19 @@ FixtureTree::FixtureTree() {
   if (!table.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot write the mount table");
 }
 
+SystemTree FixtureTree::tree() const {
+  SystemTree t(root());
+  t.setVolumeSizer([sizes = volumeBytes_](const QString& folder) {
+    const auto it = sizes->find(folder);
+    return it != sizes->end() ? it->second : fileSystemTotalBytes(folder);
+  });
+  return t;
+}
+
+void FixtureTree::setVolumeBytes(const QString& mountPoint, std::optional<std::uint64_t> bytes) {
+  (*volumeBytes_)[path(mountPoint)] = bytes;
+}
+
 void FixtureTree::writeText(const QString& absolutePath, const QString& text) const {
   const QString file = path(absolutePath);
   QDir().mkpath(QFileInfo(file).path());

@@ -11,6 +11,9 @@
 #include <QTemporaryDir>
 
 #include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
 
 #include "sources/posix/system_tree.h"
 
@@ -21,13 +24,17 @@ class FixtureTree {
   FixtureTree();
 
   QString root() const { return dir_.path(); }
-  SystemTree tree() const { return SystemTree(root()); }
+  // Reads the fixture as the program reads "/"; sizes set below apply also when set later.
+  SystemTree tree() const;
   // <root> followed by an absolute path.
   QString path(const QString& absolutePath) const { return root() + absolutePath; }
 
   // A block-device file system: device file <root><device> of bytes (made when
   // missing), its mount point folder below the root, and its line in the mount table.
   void addVolume(const QString& device, const QString& mountPoint, std::uint64_t bytes = 1 << 20);
+  // The total bytes the file system on a mount point reports, instead of the
+  // temporary folder's statvfs; nothing stands for one that cannot be measured.
+  void setVolumeBytes(const QString& mountPoint, std::optional<std::uint64_t> bytes);
   // Any other line of the mount table (proc, tmpfs ...).
   void addMountLine(const QString& line);
   // A whole disk: /sys/block/<name> with device/vendor, device/model, device/rev,
@@ -40,6 +47,9 @@ class FixtureTree {
 
  private:
   QTemporaryDir dir_;
+  // By mount folder below the root; shared with the trees already handed out.
+  std::shared_ptr<std::map<QString, std::optional<std::uint64_t>>> volumeBytes_ =
+      std::make_shared<std::map<QString, std::optional<std::uint64_t>>>();
 };
 
 }  // namespace fendral::test

@@ -22,6 +22,7 @@ int grabWindow(const QString& variantName, const QString& out) {
   if (!variant) return fail(QStringLiteral("unknown variant: ") + variantName);
   fendral::dfgh state(*variant);
   fendral::MainWindow window(state);
+  state.Form_Load();
   window.show();
   QCoreApplication::processEvents();
   return window.grab().save(out) ? 0 : fail(QStringLiteral("cannot write ") + out);

@@ -6,14 +6,14 @@
 
 namespace fendral {
 
-QString PtrToTrimStr(const char* text) {
-  if (!text) return QString();
-  QString s = QString::fromUtf8(text);
+QString PtrToTrimStr(const char* text) { return text ? trimBlanks(QString::fromUtf8(text)) : QString(); }
+
+QString trimBlanks(const QString& text) {
   qsizetype first = 0;
-  qsizetype end = s.size();
-  while (first < end && s[first] == QLatin1Char(' ')) ++first;
-  while (end > first && s[end - 1] == QLatin1Char(' ')) --end;
-  return s.mid(first, end - first);
+  qsizetype end = text.size();
+  while (first < end && text[first] == QLatin1Char(' ')) ++first;
+  while (end > first && text[end - 1] == QLatin1Char(' ')) --end;
+  return text.mid(first, end - first);
 }
 
 DriveDescriptor GetDriveDescriptor(const SystemTree& tree, const QString& name) {

@@ -23,5 +23,7 @@ struct DriveDescriptor {
 DriveDescriptor GetDriveDescriptor(const SystemTree& tree, const QString& name);
 // A NUL-terminated text (UTF-8) with leading and trailing blanks removed; empty for null.
 QString PtrToTrimStr(const char* text);
+// The text without its leading and trailing blanks (other white space stays).
+QString trimBlanks(const QString& text);
 
 }  // namespace fendral

@@ -69,6 +69,12 @@ QString deviceNodeOf(const QString& disk) {
 
 }  // namespace
 
+std::optional<std::uint64_t> fileSystemTotalBytes(const QString& folder) {
+  struct statvfs fs {};
+  if (::statvfs(folder.toUtf8().constData(), &fs) != 0) return std::nullopt;
+  return static_cast<std::uint64_t>(fs.f_blocks) * fs.f_frsize;
+}
+
 SystemTree::SystemTree(QString root) : root_(std::move(root)) {
   while (root_.size() > 1 && root_.endsWith(QLatin1Char('/'))) root_.chop(1);
 }
@@ -172,9 +178,8 @@ std::optional<std::uint64_t> SystemTree::volumeTotalBytes(const QString& drive) 
   const QString name = QString(QLatin1Char(letter)) + QLatin1Char(':');
   for (const LogicalDrive& d : logicalDrives()) {
     if (d.letter != name) continue;
-    struct statvfs fs {};
-    if (::statvfs(below(d.mountPoint).toUtf8().constData(), &fs) != 0) return std::nullopt;
-    return static_cast<std::uint64_t>(fs.f_blocks) * fs.f_frsize;
+    const QString folder = below(d.mountPoint);
+    return sizer_ ? sizer_(folder) : fileSystemTotalBytes(folder);
   }
   return std::nullopt;
 }

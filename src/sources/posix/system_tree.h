@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -27,8 +28,14 @@ struct ResolvedSource {
   QString diskName;     // the /sys/block name of a whole disk, else empty
 };
 
+// Total bytes of the file system mounted on a folder (statvfs); empty when it cannot be measured.
+std::optional<std::uint64_t> fileSystemTotalBytes(const QString& folder);
+
 class SystemTree {
  public:
+  // Measures the file system mounted on a folder (below the root).
+  using VolumeSizer = std::function<std::optional<std::uint64_t>(const QString& folder)>;
+
   explicit SystemTree(QString root = QStringLiteral("/"));
 
   const QString& root() const { return root_; }
@@ -50,6 +57,9 @@ class SystemTree {
 
   // Total bytes of a drive letter's file system ("C:", "C:\" or "c"), as statvfs of its mount point.
   std::optional<std::uint64_t> volumeTotalBytes(const QString& drive) const;
+  // Replaces statvfs: a fixture tree's folders all live on one file system, so
+  // only a sizer of its own can give its volumes sizes of their own.
+  void setVolumeSizer(VolumeSizer sizer) { sizer_ = std::move(sizer); }
   // The sector count the system reports for the whole disk a path text names
   // (/sys/block/<disk>/size, in 512-byte units), readable without opening the disk.
   std::optional<std::uint64_t> wholeDiskSectors(const QString& pathText) const;
@@ -58,6 +68,7 @@ class SystemTree {
 
  private:
   QString root_;
+  VolumeSizer sizer_;
 };
 
 }  // namespace fendral
