@@ -6,7 +6,6 @@
 #include <QDir>
 
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,12 +13,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <random>
 #include <vector>
 
 #include "scan/disk_chunk_source.h"
 #include "scan/no_yield.h"
 #include "scan/sector_sweep.h"
 #include "sources/disk_access.h"
+#include "support/bench_measures.h"
 #include "support/disk_image.h"
 #include "window/dfgh.h"
 
@@ -28,6 +29,9 @@ using namespace fendral;
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using test::median;
+using test::peakRssMb;
+using test::plainRead;
 
 constexpr std::uint64_t kImageSectors = 4'200'000;  // 2.003 GiB
 constexpr std::size_t kPlainBlock = 16 << 20;
@@ -36,17 +40,6 @@ constexpr int kRounds = 11;
 
 double seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
 
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
-double peakRssMb() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss / 1024.0;  // KiB on Linux
-}
-
 double loadAverage() {
   double load = -1;
   if (FILE* f = std::fopen("/proc/loadavg", "r")) {
@@ -54,14 +47,6 @@ double loadAverage() {
     std::fclose(f);
   }
   return load;
-}
-
-std::uint64_t rng = 88172645463325252ull;
-std::uint64_t nextRandom() {
-  rng ^= rng << 13;
-  rng ^= rng >> 7;
-  rng ^= rng << 17;
-  return rng;
 }
 
 // Writes the image front to back through one block of memory, so that making
@@ -110,6 +95,7 @@ class ImageWriter {
 // header and fail a later test, and one in 512 passes them all.
 // Returns the number of fragments written.
 int writeImage(const QString& path) {
+  std::mt19937_64 nextRandom(88172645463325252ull);
   ImageWriter out(path);
   int fragments = 0;
   test::PageHeader h;
@@ -146,20 +132,6 @@ int writeImage(const QString& path) {
     }
   }
   return out.ok() ? fragments : -1;
-}
-
-// Bytes read, 0 when the file cannot be read.
-std::uint64_t plainRead(const QString& path, std::vector<std::uint8_t>& block) {
-  const int fd = ::open(path.toUtf8().constData(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return 0;
-  std::uint64_t total = 0;
-  for (;;) {
-    const ssize_t n = ::read(fd, block.data(), block.size());
-    if (n <= 0) break;
-    total += static_cast<std::uint64_t>(n);
-  }
-  ::close(fd);
-  return total;
 }
 
 struct CountingSink : FragmentSink {
@@ -248,6 +220,8 @@ int main(int argc, char** argv) {
   std::printf("sweep_vs_read_ratio: %.3f\n", median(plain) / median(swept));
   std::printf("sweep_engine_alone_vs_read_ratio: %.3f\n", median(plain) / median(engine));
   std::printf("sweep_engine_with_yields_vs_read_ratio: %.3f\n", median(plain) / median(engineYields));
+  std::printf("sweep_ms: %.1f\n", median(swept) * 1e3);
+  std::printf("sweep_wiring_ms: %.1f\n", (median(swept) - median(engineYields)) * 1e3);
   std::printf("sweep_table_emptying_ms: %.1f\n", median(emptying) * 1e3);
   std::printf("sweep_peak_rss_mb: %.0f\n", peakRssMb());
   std::printf("sweep_rss_before_window_mb: %.0f\n", rssBefore);

@@ -8,6 +8,7 @@
 #include "scan/sector_sweep.h"
 #include "sources/number_texts.h"
 #include "window/dfgh.h"
+#include "window/list_headers.h"
 
 namespace fendral {
 
@@ -63,13 +64,7 @@ QString dfgh::ScanSectorFragments(const QString& source) {
   ProgressBar1.setMaximum(1);
   frags->FragCount = -1;
   ProgressBar1.setMinimum(0);
-  ListView1.clearRows();
-  ListView1.setReportView(true);
-  ListView1.clearColumns();
-  ListView1.addColumn(1, QStringLiteral("id1 "));
-  ListView1.addColumn(2, QStringLiteral("id2 "));
-  ListView1.addColumn(3, QStringLiteral("开始扇区 "));
-  ListView1.addColumn(4, QStringLiteral(" 结束扇区 "));
+  setFragmentListHeaders(ListView1);
   ProgressBar1.setMinimum(0);
   ProgressBar1.setMaximum(1);
   SectorSweep sweep(plan);

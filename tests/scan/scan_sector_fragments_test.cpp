@@ -67,6 +67,12 @@ class ScanSectorFragmentsTest : public ::testing::Test {
 
   QString scan() { return w.ScanSectorFragments(w.Text3.text()); }
 
+  // Where the report files of a batch are.
+  ReportFileNames batchFiles(QStringView batch) const {
+    return test::localPaths(
+        bySectorReportNames(w.variant(), batch, w.Text50.text(), MakeSourceName(w.Text3.text()), w.Text33.text()));
+  }
+
   std::vector<TableRow> rows() const {
     std::vector<TableRow> out;
     const FragTable& t = *w.frags;
@@ -206,10 +212,8 @@ TEST_F(ScanSectorFragmentsTest, AFullBatchIsReportedInTheMiddleOfTheScan) {
   for (std::size_t row = 2; row <= 4; ++row) EXPECT_EQ(w.frags->FragFirstPage[row], -1) << row;
   EXPECT_EQ(w.lastScanOutcome.kind, Kind::Complete);
 
-  const ReportFileNames names =
-      bySectorReportNames(w.variant(), u" 1", w.Text50.text(), MakeSourceName(w.Text3.text()), w.Text33.text());
   const test::DecodedReport report =
-      test::decodeReport(test::localPaths(names), w.CaptionTag, defaultReportKeyConstants(ReportExporter::BySector));
+      test::decodeReport(batchFiles(u" 1"), w.CaptionTag, defaultReportKeyConstants(ReportExporter::BySector));
   ASSERT_EQ(report.rows.size(), 5u);
   for (std::size_t k = 0; k < 5; ++k) {
     const double page = 2'000 + 1'000.0 * static_cast<double>(k);
@@ -381,9 +385,7 @@ TEST_F(ScanSectorFragmentsTest, ClosingTheWindowEndsTheScan) {
     EXPECT_NE(w.Text57.text(), " 2") << c.when;
   }
   // The files of the batch reported before the close stay.
-  const ReportFileNames names =
-      bySectorReportNames(w.variant(), u" 1", w.Text50.text(), MakeSourceName(w.Text3.text()), w.Text33.text());
-  EXPECT_TRUE(QFile::exists(test::localPaths(names).FragListFile));
+  EXPECT_TRUE(QFile::exists(batchFiles(u" 1").FragListFile));
 }
 
 TEST_F(ScanSectorFragmentsTest, RealDataFilesAreOneFragmentEach) {
