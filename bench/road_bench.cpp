@@ -8,16 +8,13 @@
 #include <QDir>
 #include <QFile>
 
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <vector>
 
 #include "sources/number_texts.h"
+#include "support/bench_measures.h"
 #include "support/disk_image.h"
 #include "window/dfgh.h"
 #include "window/qt/main_window.h"
@@ -30,12 +27,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr std::uint64_t kImageSectors = std::uint64_t{1} << 23;  // 4 GiB
 constexpr int kRounds = 7;
-
-double peakRssMb() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss / 1024.0;  // KiB on Linux
-}
 
 double secondsSince(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
 
@@ -74,16 +65,10 @@ std::size_t fillImage(test::DiskImage& image) {
   return runs;
 }
 
-double plainReadSeconds(const QString& path) {
-  const int fd = ::open(path.toUtf8().constData(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return 0;
-  std::vector<char> block(16 << 20);
+double plainReadSeconds(const QString& path, std::vector<std::uint8_t>& block) {
   const auto t0 = Clock::now();
-  for (off_t off = 0;; off += static_cast<off_t>(block.size()))
-    if (::pread(fd, block.data(), block.size(), off) <= 0) break;
-  const double s = secondsSince(t0);
-  ::close(fd);
-  return s;
+  test::plainRead(path, block);
+  return secondsSince(t0);
 }
 
 }  // namespace
@@ -118,13 +103,14 @@ int main(int argc, char** argv) {
   // The image as the open dialog gives it.
   state.CommonDialog1.showOpenHook = [&imagePath](FileDialog& dialog) { dialog.fileName = imagePath; };
   state.Command2_Click();
-  plainReadSeconds(imagePath);  // into the page cache
+  std::vector<std::uint8_t> block(16 << 20);
+  plainReadSeconds(imagePath, block);  // into the page cache
 
   std::vector<double> road, plain;
   double maxGapMs = 0;
   bool complete = true;
   for (int round = 0; round < kRounds; ++round) {
-    plain.push_back(plainReadSeconds(imagePath));
+    plain.push_back(plainReadSeconds(imagePath, block));
     state.Command800_Click();
     state.Yield.resetLoopGap();
     const auto t0 = Clock::now();
@@ -139,15 +125,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "road_bench: the road did not complete: %s\n", qPrintable(state.Text7.text()));
     return 1;
   }
-  std::sort(road.begin(), road.end());
-  std::sort(plain.begin(), plain.end());
+  const double roadS = test::median(road), plainS = test::median(plain);
   const double gib = kImageSectors * 512.0 / (1 << 30);
-  std::printf("road_vs_read_ratio: %.3f\n", plain[kRounds / 2] / road[kRounds / 2]);
-  std::printf("road_seconds: %.2f\n", road[kRounds / 2]);
-  std::printf("road_gib_s: %.2f\n", gib / road[kRounds / 2]);
-  std::printf("road_plain_read_gib_s: %.2f\n", gib / plain[kRounds / 2]);
+  std::printf("road_vs_read_ratio: %.3f\n", plainS / roadS);
+  std::printf("road_seconds: %.2f\n", roadS);
+  std::printf("road_gib_s: %.2f\n", gib / roadS);
+  std::printf("road_plain_read_gib_s: %.2f\n", gib / plainS);
   std::printf("road_fragments: %zu\n", runs);
-  std::printf("road_peak_rss_mb: %.0f\n", peakRssMb());
+  std::printf("road_peak_rss_mb: %.0f\n", test::peakRssMb());
   std::printf("road_max_loop_gap_ms: %.1f\n", maxGapMs);
   return 0;
 }
