@@ -15,6 +15,7 @@
 
 #include "sources/number_texts.h"
 #include "support/bench_measures.h"
+#include "support/bench_folder.h"
 #include "support/disk_image.h"
 #include "window/dfgh.h"
 #include "window/qt/main_window.h"
@@ -74,11 +75,7 @@ double plainReadSeconds(const QString& path, std::vector<std::uint8_t>& block) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::tempPath();
-  const QString driveC = QDir(folder).filePath("c");
-  QDir().mkpath(driveC);
-  qputenv("FENDRAL_DRIVE_C", driveC.toUtf8());
-  qputenv("XDG_CONFIG_HOME", QDir(folder).filePath("config").toUtf8());
+  const QString folder = test::benchFolder(argc, argv);
   qputenv("QT_QPA_PLATFORM", "offscreen");
   const QString runtime = QDir(folder).filePath("runtime");
   QDir().mkpath(runtime);
