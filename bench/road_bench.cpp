@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "sources/number_texts.h"
-#include "support/bench_measures.h"
 #include "support/bench_folder.h"
+#include "support/bench_measures.h"
 #include "support/disk_image.h"
 #include "window/dfgh.h"
 #include "window/qt/main_window.h"

@@ -115,7 +115,8 @@ void dfgh::reportAfterSweep(bool swept, int batches) {
       break;
   }
   if (closing || !reported) return;
-  if (outcome.kind == ScanOutcome::Kind::ReadErrors) Text7.setText(Text7.text() + QStringLiteral("\r\n") + outcome.text);
+  if (outcome.kind == ScanOutcome::Kind::ReadErrors)
+    Text7.setText(Text7.text() + QStringLiteral("\r\n") + outcome.text);
 }
 
 }  // namespace fendral

@@ -75,9 +75,11 @@ std::string reportDifferences(const dfgh& w, int batches, const std::vector<Plac
     }
     if (r.pathLines != expectedPaths)
       differences << where + QStringLiteral("path lines [%1], placed [%2]")
-                                 .arg(r.pathLines.join(QStringLiteral(" | ")), expectedPaths.join(QStringLiteral(" | ")));
+                                 .arg(r.pathLines.join(QStringLiteral(" | ")),
+                                      expectedPaths.join(QStringLiteral(" | ")));
   }
-  if (next < placed.size()) differences << QStringLiteral("%1 placed fragments not in the reports").arg(placed.size() - next);
+  if (next < placed.size())
+    differences << QStringLiteral("%1 placed fragments not in the reports").arg(placed.size() - next);
   return differences.join(QLatin1Char('\n')).toStdString();
 }
 

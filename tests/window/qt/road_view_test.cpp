@@ -168,7 +168,10 @@ TEST_F(RoadViewTest, RealDataFilesCutIntoPiecesComeOutOnePiecePerFragment) {
   const Piece pieces[] = {
       {{angular, 0, 130, 3001}, 0, 130, "F:\\MVCLearnng\\AngularCRUD\\AngularCRUD\\App_Data\\Database1.mdf"},
       {{angular, 131, 391, 7777}, 131, 294, {}},
-      {{northwind, 0, 99, 15555}, 0, 99, "D:\\WebProjects4.0\\SessionShoppingCart\\SessionShoppingCart\\App_Data\\NORTHWND.MDF"},
+      {{northwind, 0, 99, 15555},
+       0,
+       99,
+       "D:\\WebProjects4.0\\SessionShoppingCart\\SessionShoppingCart\\App_Data\\NORTHWND.MDF"},
       {{northwind, 100, 299, 19999}, 100, 299, {}},
       {{northwind, 300, 463, 31111}, 300, 437, {}},  // across the chunk boundary at 32,768
   };
@@ -190,7 +193,8 @@ TEST_F(RoadViewTest, RealDataFilesCutIntoPiecesComeOutOnePiecePerFragment) {
   for (std::size_t k = 0; k < std::size(pieces); ++k) {
     SCOPED_TRACE(testing::Message() << "piece " << k);
     const Piece& p = pieces[k];
-    const double start = static_cast<double>(p.piece.sector + std::uint64_t{test::kSectorsPerPage} * (p.first - p.piece.firstPage));
+    const double start =
+        static_cast<double>(p.piece.sector + std::uint64_t{test::kSectorsPerPage} * (p.first - p.piece.firstPage));
     EXPECT_EQ(r.rows[k][0], p.first);
     EXPECT_EQ(r.rows[k][1], p.last);
     EXPECT_EQ(r.rows[k][2], start);
@@ -199,7 +203,8 @@ TEST_F(RoadViewTest, RealDataFilesCutIntoPiecesComeOutOnePiecePerFragment) {
     if (!p.path.isEmpty()) paths << p.path;
   }
   ASSERT_EQ(r.pathLines.size(), paths.size());
-  for (int k = 0; k < paths.size(); ++k) EXPECT_TRUE(r.pathLines[k].startsWith(paths[k] + " ")) << r.pathLines[k].toStdString();
+  for (int k = 0; k < paths.size(); ++k)
+    EXPECT_TRUE(r.pathLines[k].startsWith(paths[k] + " ")) << r.pathLines[k].toStdString();
   expectIdleWidgets();
 }
 
