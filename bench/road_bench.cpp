@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -88,6 +90,8 @@ int main(int argc, char** argv) {
     test::DiskImage image(imagePath, kImageSectors * 512);
     runs = fillImage(image);
   }
+  // Written back before the road, so that its report files do not wait behind 4 GiB of dirty pages.
+  if (QFile file(imagePath); file.open(QIODevice::ReadOnly)) ::fsync(file.handle());
 
   // The program as main() makes it.
   QApplication app(argc, argv);
