@@ -31,6 +31,14 @@ TEST_F(SettingsFileTest, MissingFileOrKeyGivesTheFallback) {
   EXPECT_EQ(SettingsSection("report").text("Other", "built-in"), "built-in");
 }
 
+TEST_F(SettingsFileTest, FileThatCannotBeReadGivesTheFallbackAndSaysSo) {
+  ASSERT_TRUE(QDir().mkpath(settingsFilePath()));  // a folder where the file should be
+  const test::CapturedWarnings warnings;
+  EXPECT_EQ(SettingsSection("window").text("Name", "built-in"), "built-in");
+  ASSERT_EQ(warnings.texts().size(), 1);
+  EXPECT_TRUE(warnings.texts()[0].contains(settingsFilePath())) << warnings.texts()[0].toStdString();
+}
+
 TEST_F(SettingsFileTest, ValuesAreUtf8TextsEvenWithCommas) {
   write("[window]\nName=数据中心\nPlain=a, b,c\nQuoted=\" a, b \"\n");
   const SettingsSection window("window");
