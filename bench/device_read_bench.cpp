@@ -3,19 +3,19 @@
 // Prints device_read_mib_s, plain_read_mib_s and device_vs_read_ratio.
 #include <QString>
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <vector>
 
 #include "sources/disk_access.h"
 #include "sources/posix/system_tree.h"
+#include "support/bench_measures.h"
 #include "support/disk_image.h"
 
 namespace {
+
+using fendral::test::median;
+using fendral::test::plainRead;
 
 constexpr std::uint64_t kImageBytes = 1ull << 30;
 constexpr std::int32_t kChunkBytes = 16 << 20;
@@ -25,20 +25,6 @@ constexpr int kRounds = 9;
 using Clock = std::chrono::steady_clock;
 
 double seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
-
-// Bytes read, or 0 when the file could not be read.
-std::uint64_t plainRead(const QString& path, std::vector<std::uint8_t>& buffer) {
-  const int fd = ::open(path.toUtf8().constData(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return 0;
-  std::uint64_t total = 0;
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer.data(), buffer.size());
-    if (n <= 0) break;
-    total += static_cast<std::uint64_t>(n);
-  }
-  ::close(fd);
-  return total;
-}
 
 std::uint64_t deviceRead(const fendral::SystemTree& tree, const QString& path, std::vector<std::uint8_t>& buffer) {
   fendral::DiskAccess disk(tree);
@@ -53,11 +39,6 @@ std::uint64_t deviceRead(const fendral::SystemTree& tree, const QString& path, s
   }
   disk.CloseDisk();
   return total;
-}
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
 }
 
 }  // namespace

@@ -4,17 +4,17 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <vector>
 
+#include "support/bench_measures.h"
 #include "support/disk_image.h"
 #include "window/dfgh.h"
 
 using namespace fendral;
+using test::peakRssMb;
 
 namespace {
 
@@ -22,12 +22,6 @@ constexpr int kRows = 600'001;
 constexpr int kPage32Pages = 4096;         // distinct pages 32 the rows point at
 constexpr double kPage32Base = 1'000'000;  // sector of the first of them
 constexpr double kPage32Step = 64;
-
-double peakRssMb() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss / 1024.0;  // KiB on Linux
-}
 
 // Rows as a scan stores them: most start on a multiple of 8 sectors; every
 // tenth holds page 32 (First 0 or 20) and lies so that its page 32 is one of the

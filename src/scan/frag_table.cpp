@@ -13,7 +13,6 @@ namespace {
 
 constexpr double kEmptyMark = -1;
 constexpr double kClusterResetMark = -10;
-constexpr std::size_t kHandOverRows = FRAG_BATCH_LIMIT + 2;
 
 }  // namespace
 
@@ -50,14 +49,15 @@ void storeFragment(FragTable& table, const Fragment& f) {
   table.FragObjectId[row] = f.FragObjectId;
 }
 
-bool batchIsFull(const FragTable& table) { return table.FragCount > FRAG_BATCH_LIMIT; }
+bool batchIsFull(const FragTable& table, int batchLimit) { return table.FragCount > batchLimit; }
 
 template <class YieldFn>
-void emptyAfterHandOver(FragTable& table, YieldFn& yield) {
+void emptyAfterHandOver(FragTable& table, YieldFn& yield, int batchLimit) {
   table.FragCount = -1;
   double* first = table.FragFirstPage.data();
   double* last = table.FragLastPage.data();
-  for (std::size_t row = 0; row < kHandOverRows; ++row) {
+  const std::size_t rows = std::min(static_cast<std::size_t>(batchLimit) + 2, FragTable::kRows);
+  for (std::size_t row = 0; row < rows; ++row) {
     first[row] = kEmptyMark;
     last[row] = kEmptyMark;
     yield();
@@ -72,17 +72,17 @@ void resetForClusterScan(FragTable& table) {
   std::fill_n(table.FragEndSector.data(), rows, kClusterResetMark);
 }
 
-FragTableSink::FragTableSink(FragTable& table, std::function<void()> handOver)
-    : table_(table), handOver_(std::move(handOver)) {}
+FragTableSink::FragTableSink(FragTable& table, std::function<void()> handOver, int batchLimit)
+    : table_(table), handOver_(std::move(handOver)), batchLimit_(batchLimit) {}
 
 void FragTableSink::take(const Fragment& fragment) {
   storeFragment(table_, fragment);
-  if (batchIsFull(table_) && handOver_) handOver_();
+  if (batchIsFull(table_, batchLimit_) && handOver_) handOver_();
 }
 
 template void emptyForScan<NoYield>(FragTable&, NoYield&);
 template void emptyForScan<Yielder>(FragTable&, Yielder&);
-template void emptyAfterHandOver<NoYield>(FragTable&, NoYield&);
-template void emptyAfterHandOver<Yielder>(FragTable&, Yielder&);
+template void emptyAfterHandOver<NoYield>(FragTable&, NoYield&, int);
+template void emptyAfterHandOver<Yielder>(FragTable&, Yielder&, int);
 
 }  // namespace fendral

@@ -55,12 +55,13 @@ template <class YieldFn>
 void emptyForScan(FragTable& table, YieldFn& yield);
 // Row FragCount + 1 takes the fragment; FragCount grows by one.
 void storeFragment(FragTable& table, const Fragment& fragment);
-// A batch is handed over as soon as FragCount exceeds FRAG_BATCH_LIMIT (rows 0 to 600,001).
-bool batchIsFull(const FragTable& table);
-// After a hand-over: rows 0 to FRAG_BATCH_LIMIT + 1 lose their first and last
-// page (-1); FragCount -1.
+// A batch is handed over as soon as FragCount exceeds the batch limit
+// (FRAG_BATCH_LIMIT: rows 0 to 600,001). Tests pass smaller limits.
+bool batchIsFull(const FragTable& table, int batchLimit = FRAG_BATCH_LIMIT);
+// After a hand-over: rows 0 to batchLimit + 1 lose their first and last page
+// (-1); FragCount -1.
 template <class YieldFn>
-void emptyAfterHandOver(FragTable& table, YieldFn& yield);
+void emptyAfterHandOver(FragTable& table, YieldFn& yield, int batchLimit = FRAG_BATCH_LIMIT);
 // By-cluster buttons: the four position columns of rows 0 to RUN_INIT_LAST
 // become -10, which the reports read as no fragment; FragCount stays.
 void resetForClusterScan(FragTable& table);
@@ -70,12 +71,13 @@ void resetForClusterScan(FragTable& table);
 // and ends with emptyAfterHandOver.
 class FragTableSink : public FragmentSink {
  public:
-  FragTableSink(FragTable& table, std::function<void()> handOver);
+  FragTableSink(FragTable& table, std::function<void()> handOver, int batchLimit = FRAG_BATCH_LIMIT);
   void take(const Fragment& fragment) override;
 
  private:
   FragTable& table_;
   std::function<void()> handOver_;
+  int batchLimit_;
 };
 
 // The run table of the cluster sweep.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "scan/frag_table.h"
+#include "scan/scan_outcome.h"
 #include "sources/disk_access.h"
 #include "sources/posix/system_tree.h"
 #include "window/control.h"
@@ -110,6 +111,18 @@ class dfgh {
   void ShowDrive1Sectors();
 
   // ---- subsystem 2: page scan ----------------------------------------------
+  // The by-sector sweep of a source text (the forms of ReadSectorHex): reads
+  // its inputs from the boxes, fills FragTable and hands every full batch to
+  // ok102022_Click. Returns the empty text; how it ended is in lastScanOutcome.
+  // Inputs it cannot use and a source it cannot open are refused before
+  // anything is touched, with the reason in Text7.
+  QString ScanSectorFragments(const QString& source);
+  ScanOutcome lastScanOutcome;
+  // The scan's own access to its source: sector reads made while it runs go
+  // through `disk` and can neither end nor move it.
+  DiskAccess scanDisk{tree_};
+  // A batch is handed over when FragCount exceeds this; tests make it small.
+  int fragBatchLimit = FRAG_BATCH_LIMIT;
 
   // ---- subsystem 3: fragment report ----------------------------------------
   // The by-sector report of FragTable rows 0 to FragCount: numbers the kept rows
@@ -133,6 +146,8 @@ class dfgh {
  private:
   void add(Control& c);
   void wireClicks();
+
+  bool scanRunning_ = false;
 
 };
 

@@ -1,6 +1,7 @@
 #include "sources/posix/drive_descriptor.h"
 #include "window/dfgh.h"
 #include "window/drive_list_item.h"
+#include "window/list_headers.h"
 #include "window/window_texts.h"
 
 namespace fendral {
@@ -19,13 +20,7 @@ void dfgh::Form_Load() {
   // it fills are emptied again below, so that nothing is chosen at start.
   SetDisk();
 
-  ListView1.clearRows();
-  ListView1.setReportView(true);
-  ListView1.clearColumns();
-  ListView1.addColumn(1, QStringLiteral("id1 "));
-  ListView1.addColumn(2, QStringLiteral("id2 "));
-  ListView1.addColumn(3, QStringLiteral("开始扇区 "));
-  ListView1.addColumn(4, QStringLiteral(" 结束扇区 "));
+  setFragmentListHeaders(ListView1);
 
   Combo1.setVisible(false);
   Text3.setVisible(false);

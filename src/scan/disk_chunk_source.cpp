@@ -1,0 +1,39 @@
+#include "scan/disk_chunk_source.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+#include "scan/page_checksum.h"
+#include "scan/scan_status_texts.h"
+#include "sources/disk_access.h"
+
+namespace fendral {
+
+DiskChunkSource::DiskChunkSource(DiskAccess& disk, double endSector, QString source)
+    : disk_(disk), endSector_(endSector), source_(std::move(source)) {}
+
+void DiskChunkSource::seekToSector(double sector) {
+  disk_.clearError();
+  disk_.SeekToSector(sector);
+  sector_ = sector;
+}
+
+std::size_t DiskChunkSource::read(std::span<std::uint8_t> bytes) {
+  // A chunk read stays below 2^31 bytes (the look-ahead is bounded for that).
+  const auto count =
+      static_cast<std::int32_t>(std::min<std::size_t>(bytes.size(), std::numeric_limits<std::int32_t>::max()));
+  std::int32_t got = 0;
+  disk_.ReadBytes(count, bytes.data(), got);
+  const double wanted = std::clamp((endSector_ - sector_) * SECTOR_BYTES, 0.0, static_cast<double>(count));
+  if (got < wanted) {
+    ++faultyReads_;
+    if (firstFault_.isEmpty())
+      firstFault_ =
+          disk_.lastError().isEmpty() ? sourceEndsText(source_, sector_ + got / SECTOR_BYTES) : disk_.lastError();
+  }
+  sector_ += got / SECTOR_BYTES;
+  return static_cast<std::size_t>(got);
+}
+
+}  // namespace fendral

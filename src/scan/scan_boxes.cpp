@@ -1,0 +1,37 @@
+#include "scan/scan_boxes.h"
+
+#include <limits>
+
+#include "sources/number_texts.h"
+
+namespace fendral {
+
+ScanInputs scanInputsOf(const ScanBoxes& b) {
+  const auto strictOrNaN = [](const QString& text) {
+    return strictNumber(text).value_or(std::numeric_limits<double>::quiet_NaN());
+  };
+  ScanInputs in;
+  in.LookAheadPages = leadingNumber(b.LookAheadPages);
+  in.MinFragSpan = leadingNumber(b.MinFragSpan);
+  in.SectorAlign = leadingNumber(b.SectorAlign);
+  in.MaxFileId = leadingNumber(b.MaxFileId);
+  in.ScanEndSector = leadingNumber(b.ScanEndSector);
+  in.DeviceSectors = leadingNumber(b.DeviceSectors);
+  in.ScanStartSector = leadingNumber(b.ScanStartSector);
+  in.MinPageNo = strictOrNaN(b.MinPageNo);
+  in.MaxPageNo = strictOrNaN(b.MaxPageNo);
+  return in;
+}
+
+QString refuseScanBoxes(const ScanBoxes& boxes) {
+  const ScanInputs in = scanInputsOf(boxes);
+  if (const std::string refusal = refuseScanInputs(in); !refusal.empty()) return QString::fromStdString(refusal);
+  // An end sector that is empty, no number or not past the start would let the
+  // sweep take no sector at all: an empty report that looks like a clean disk.
+  if (boxes.ScanEndSector.trimmed().isEmpty()) return QStringLiteral("结束扇区为空，扫描未开始");
+  if (!(in.ScanEndSector > in.ScanStartSector))
+    return QStringLiteral("结束扇区必须大于开始扇区，扫描未开始");
+  return {};
+}
+
+}  // namespace fendral
