@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "support/bench_folder.h"
 #include "support/bench_measures.h"
 #include "support/disk_image.h"
 #include "window/dfgh.h"
@@ -54,11 +55,8 @@ void fillTable(FragTable& t) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::tempPath();
+  const QString folder = test::benchFolder(argc, argv);
   const QString driveC = QDir(folder).filePath("c");
-  QDir().mkpath(driveC);
-  qputenv("FENDRAL_DRIVE_C", driveC.toUtf8());
-  qputenv("XDG_CONFIG_HOME", QDir(folder).filePath("config").toUtf8());  // built-in keys and texts
 
   const QString imagePath = QDir(folder).filePath("disk.img");
   {

@@ -82,6 +82,7 @@ void writeSummaryAndFiles(dfgh& w, const ReportFileNames& names, const ReportKey
 }  // namespace
 
 void dfgh::ok102022_Click() {
+  ++reportsBegun_;
   // Start texts and inputs, read once.
   const WindowTexts& texts = windowTexts();
   Text7.setText(fragmentAnalysisStartText(texts.addressee, texts.contactLine));

@@ -147,6 +147,9 @@ void dfgh::wireClicks() {
   Combo1.setClickHandler([this] { Combo1_Click(); });
   cmdStart.setClickHandler([this] { cmdStart_Click(); });
   Command2.setClickHandler([this] { Command2_Click(); });
+  Command800.setClickHandler([this] { Command800_Click(); });
+  raw.setTickHandler([this] { raw_Timer(); });
+  Command100.setClickHandler([this] { Command100_Click(); });
   Command7.setClickHandler([this] { Command7_Click(); });
 }
 

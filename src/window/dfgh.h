@@ -132,6 +132,10 @@ class dfgh {
   // Text33) and Text11, Text9, Text61, Text62 for the salt file; page 32 is read
   // through an access of its own, so `disk` stays as the scan left it.
   void ok102022_Click();
+  // Reports begun since the window was made. Every report that starts while a
+  // sweep runs is a batch hand-over, so the road counts the batches its sweep
+  // handed over from this, not from the batch box the keyboard can reach.
+  int reportsBegun() const { return reportsBegun_; }
 
   // ---- subsystem 4: window and run control ---------------------------------
   // The load event: brings the window into its start state, before it is first shown.
@@ -141,11 +145,31 @@ class dfgh {
   void Combo1_Click();
   void cmdStart_Click();
   void Command2_Click();
+  // The by-sector road. The scan button resets the progress, disables the scan
+  // buttons and sector boxes and arms the timer raw; its Click returns at once.
+  void Command800_Click();
+  // The timer's one tick: the waiting notice, the sweep (Command100_Click), the
+  // report of what the sweep left in the table, then idle again.
+  void raw_Timer();
+  // Sweeps the source box; no report of its own beyond the batches the sweep hands over.
+  void Command100_Click();
+  // Appends 39 characters to HiddenText; HiddenTextTail = its characters 25 to 39.
+  void BuildHiddenStrings();
   void Command7_Click();
+  // True while a scan road runs: Command800, raw and Command100 then do nothing.
+  bool roadRunning() const { return roadRunning_; }
 
  private:
   void add(Control& c);
   void wireClicks();
+  // Command100_Click's work: true when the sweep went over the source.
+  bool scanFromSourceBox();
+  // The report a swept source still needs after `batches` hand-overs, and the
+  // status of one that was not swept.
+  void reportAfterSweep(bool swept, int batches);
+
+  bool roadRunning_ = false;
+  int reportsBegun_ = 0;
 
   bool scanRunning_ = false;
 

@@ -70,7 +70,13 @@ QWidget* makeProgressBar(ProgressBar& c, QWidget* parent) {
   auto* bar = new QProgressBar(parent);
   bar->setRange(0, kProgressSteps);
   bar->setTextVisible(false);
-  return bound(c, bar, [&c](QProgressBar* w, const Control&) { w->setValue(progressStep(c)); });
+  return bound(c, bar, [&c](QProgressBar* w, const Control&) {
+    // QProgressBar repaints at once on a visible change; the scans set the value
+    // from inside their loops, so leave the painting to the next run of the loop.
+    w->setUpdatesEnabled(false);
+    w->setValue(progressStep(c));
+    w->setUpdatesEnabled(true);
+  });
 }
 
 }  // namespace fendral

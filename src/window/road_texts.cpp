@@ -1,0 +1,20 @@
+#include "window/road_texts.h"
+
+namespace fendral {
+
+namespace {
+
+constexpr int kNoticeBlanks = 109;
+
+}  // namespace
+
+QString waitingNoticeText(const QString& request) {
+  return QStringLiteral(" 扫描中。。。请耐心等待") + QString(kNoticeBlanks, QLatin1Char(' ')) +
+         QStringLiteral("扫描结束后自动在C盘根目录下形成两个Morvath打头的小文件") + request;
+}
+
+QString noSourceText() {
+  return QStringLiteral("没有选择扫描源（盘符、物理硬盘或镜像），扫描未开始，未形成报告文件");
+}
+
+}  // namespace fendral

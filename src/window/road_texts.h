@@ -1,0 +1,15 @@
+#pragma once
+// Texts the by-sector road writes into the status box itself.
+#include <QString>
+
+namespace fendral {
+
+// " 扫描中。。。请耐心等待", 109 blanks, the notice of the two files in the root
+// of drive C, then the request to send them with its contacts.
+QString waitingNoticeText(const QString& request);
+
+// The status box when the timer found no source to scan: no sweep ran, so no
+// report is made (an old table must not pass for this scan's result).
+QString noSourceText();
+
+}  // namespace fendral

@@ -1,0 +1,212 @@
+// The by-sector road end to end through the Qt view: the image chosen in the
+// real open dialog, the real scan button clicked, the timer left to fire, and
+// the report files read back.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "sources/number_texts.h"
+#include "support/disk_image.h"
+#include "support/fixture_tree.h"
+#include "support/road_image.h"
+#include "support/road_reports.h"
+#include "support/temp_drive_c.h"
+#include "window/dfgh.h"
+#include "window/qt/main_window.h"
+
+namespace fendral {
+namespace {
+
+// Generous: the road's speed is measured by the benchmarks, not here.
+constexpr qint64 kRoadDeadlineMs = 300'000;
+
+class RoadViewTest : public ::testing::Test {
+ protected:
+  RoadViewTest() {
+    state.Form_Load();
+    window.show();
+    QApplication::processEvents();
+  }
+
+  template <typename W = QPushButton>
+  W* widget(const Control& c) {
+    return qobject_cast<W*>(window.widgetOf(c));
+  }
+
+  // The user picks the file in the open dialog that the image button brings up.
+  bool chooseInDialog(const QString& path) {
+    bool picked = false;
+    QTimer user;
+    user.setInterval(20);
+    QObject::connect(&user, &QTimer::timeout, [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      user.stop();
+      auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      if (!name) return dialog->reject();
+      name->setText(path);
+      QMetaObject::invokeMethod(dialog, "accept");
+      picked = true;
+    });
+    user.start();
+    widget(state.Command2)->click();
+    return picked && state.Text3.text() == path;
+  }
+
+  // Clicks the scan button and lets the message loop run until the road has ended.
+  bool scanAndWait() {
+    widget(state.Command800)->click();
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < kRoadDeadlineMs) {
+      QApplication::processEvents(QEventLoop::AllEvents, 50);
+      if (!state.raw.enabled() && !state.roadRunning()) return true;
+    }
+    return false;
+  }
+
+  void expectIdleWidgets() {
+    EXPECT_TRUE(widget(state.Command800)->isEnabled());
+    EXPECT_TRUE(widget(state.Command6)->isEnabled());
+    EXPECT_TRUE(widget(state.Command7)->isEnabled());
+    EXPECT_TRUE(widget<QLineEdit>(state.Text9)->isEnabled());
+    EXPECT_TRUE(widget<QLineEdit>(state.Text11)->isEnabled());
+  }
+
+  test::TempDriveC driveC;
+  test::FixtureTree fx;
+  dfgh state{Variant::Sector2026Wide, fx.tree()};
+  MainWindow window{state};
+  QTemporaryDir dir;
+};
+
+TEST_F(RoadViewTest, FragmentedFilesComeOutOfTheReportAsPlaced) {
+  const struct {
+    int limit;
+    int batches;
+  } cases[] = {
+      {FRAG_BATCH_LIMIT, 0},  // one final report
+      {1, 3},                 // batches of 3 rows, the last one with the 2 left over
+  };
+  test::DiskImage image(dir.filePath("disk.img"), test::kFragmentedFilesSectors * 512);
+  test::placeFragmentedFiles(image);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "limit " << c.limit);
+    test::TempDriveC drive;
+    state.fragBatchLimit = c.limit;
+    ASSERT_TRUE(chooseInDialog(image.path()));
+    ASSERT_TRUE(scanAndWait());
+    EXPECT_EQ(test::reportFilesIn(drive.path()).size(), 3u * std::max(c.batches, 1));
+    EXPECT_EQ(test::reportDifferences(state, c.batches, image.fragments()), "");
+    expectIdleWidgets();
+    EXPECT_TRUE(state.Command100.visible());
+  }
+}
+
+TEST_F(RoadViewTest, KeyPressOnCommand100DuringAScanDoesNothing) {
+  test::DiskImage image(dir.filePath("disk.img"), test::kFragmentedFilesSectors * 512);
+  test::placeFragmentedFiles(image);
+  ASSERT_TRUE(chooseInDialog(image.path()));
+  ASSERT_TRUE(scanAndWait());
+  auto* command100 = widget(state.Command100);
+  ASSERT_NE(command100, nullptr);
+  // Clipped below the frame, yet visible, enabled and in the tab chain.
+  EXPECT_TRUE(command100->isVisibleTo(&window));
+  EXPECT_TRUE(command100->focusPolicy() & Qt::TabFocus);
+  bool inChain = false;
+  for (QWidget* w = widget(state.Command800)->nextInFocusChain(); w != widget(state.Command800);
+       w = w->nextInFocusChain())
+    inChain = inChain || w == command100;
+  EXPECT_TRUE(inChain);
+
+  int clicks = 0;
+  QObject::connect(command100, &QPushButton::clicked, [&] { ++clicks; });
+  std::uint64_t before = 0, after = 0;
+  bool pressed = false;
+  state.Yield.setTestHook([&](std::uint64_t) {
+    if (pressed || !(state.ProgressBar1.value() > 0.3)) return;
+    pressed = true;
+    before = state.Yield.calls();
+    command100->setFocus();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QApplication::sendEvent(command100, &press);
+    QApplication::sendEvent(command100, &release);
+    after = state.Yield.calls();
+  });
+  test::TempDriveC drive;
+  ASSERT_TRUE(scanAndWait());
+  state.Yield.setTestHook(nullptr);
+  ASSERT_TRUE(pressed);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(after, before);  // its Click ran and swept nothing
+  EXPECT_EQ(test::reportDifferences(state, 0, image.fragments()), "");
+  expectIdleWidgets();
+}
+
+// Real data files, each cut into pieces placed at odd sectors with noise
+// between them: one fragment per piece, from its first to its last page that
+// carries a header, and page 32 gives the path the files were made with.
+TEST_F(RoadViewTest, RealDataFilesCutIntoPiecesComeOutOnePiecePerFragment) {
+  const QString angular = QStringLiteral(FENDRAL_TESTDATA_DIR "/AngularJs_CRUD_Database1.mdf");
+  const QString northwind = QStringLiteral(FENDRAL_TESTDATA_DIR "/SessionShoppingCart_NORTHWND.MDF");
+  struct Piece {
+    test::FilePiece piece;
+    std::uint32_t first, last;  // its first and last page with a header
+    QString path;               // read from its page 32
+  };
+  // Pages with a header: AngularJs 0-3, 6-245, 248, 256, 264-282, 288-294;
+  // NORTHWND 0-3, 6-64, 72-115, 120-170, 176-209, 216-268, 272-413, 416-437,
+  // then junk to its end.
+  const Piece pieces[] = {
+      {{angular, 0, 130, 3001}, 0, 130, "F:\\MVCLearnng\\AngularCRUD\\AngularCRUD\\App_Data\\Database1.mdf"},
+      {{angular, 131, 391, 7777}, 131, 294, {}},
+      {{northwind, 0, 99, 15555},
+       0,
+       99,
+       "D:\\WebProjects4.0\\SessionShoppingCart\\SessionShoppingCart\\App_Data\\NORTHWND.MDF"},
+      {{northwind, 100, 299, 19999}, 100, 299, {}},
+      {{northwind, 300, 463, 31111}, 300, 437, {}},  // across the chunk boundary at 32,768
+  };
+  const std::uint64_t sectors = 45'000;
+  test::DiskImage image(dir.filePath("real.img"), sectors * 512);
+  std::uint64_t free = 0;
+  for (const Piece& p : pieces) {
+    image.putNoise(free, p.piece.sector - free, p.piece.sector);
+    test::putFilePiece(image, p.piece);
+    free = p.piece.sector + std::uint64_t{test::kSectorsPerPage} * (p.piece.lastPage - p.piece.firstPage + 1);
+  }
+  image.putNoise(free, sectors - free, 7);
+
+  ASSERT_TRUE(chooseInDialog(image.path()));
+  ASSERT_TRUE(scanAndWait());
+  const test::DecodedReport r = test::decodeRoadReport(state, u"0");
+  ASSERT_EQ(r.rows.size(), std::size(pieces));
+  QStringList paths;
+  for (std::size_t k = 0; k < std::size(pieces); ++k) {
+    SCOPED_TRACE(testing::Message() << "piece " << k);
+    const Piece& p = pieces[k];
+    const double start =
+        static_cast<double>(p.piece.sector + std::uint64_t{test::kSectorsPerPage} * (p.first - p.piece.firstPage));
+    EXPECT_EQ(r.rows[k][0], p.first);
+    EXPECT_EQ(r.rows[k][1], p.last);
+    EXPECT_EQ(r.rows[k][2], start);
+    EXPECT_EQ(r.rows[k][3], start + (p.last - p.first + 1) * 16.0);
+    EXPECT_EQ(r.rows[k][6], static_cast<double>(k));
+    if (!p.path.isEmpty()) paths << p.path;
+  }
+  ASSERT_EQ(r.pathLines.size(), paths.size());
+  for (int k = 0; k < paths.size(); ++k)
+    EXPECT_TRUE(r.pathLines[k].startsWith(paths[k] + " ")) << r.pathLines[k].toStdString();
+  expectIdleWidgets();
+}
+
+}  // namespace
+}  // namespace fendral
