@@ -10,6 +10,7 @@ variant=${1:-sector-2026-wide}
 out=${2:-"$top/build/screenshots"}
 build="$top/build"
 
+"$top/scripts/install.sh"
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi

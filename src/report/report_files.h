@@ -22,8 +22,6 @@ class Cp936Text {
   void print(QStringView text);
   const QByteArray& bytes() const { return bytes_; }
   qsizetype size() const { return bytes_.size(); }
-  // Whether some unit could not be written as itself.
-  bool hadUnmappable() const { return encoder_.hasError(); }
 
  private:
   QStringEncoder encoder_;

@@ -41,12 +41,6 @@ bool DiskAccess::OpenDisk(const QString& path) {
     error_ = why;
     return false;
   }
-  // A descriptor outside the handle range could not be named by hDisk.
-  if (fd > std::numeric_limits<std::int32_t>::max()) {
-    posix::closeSource(fd);
-    error_ = resolved->file + QStringLiteral(": descriptor out of range");
-    return false;
-  }
   open_[fd] = Source{resolved->file, resolved->device, 0};
   hDisk = fd;
   return true;

@@ -17,7 +17,8 @@ QString settingsFilePath() {
 
 SettingsSection::SettingsSection(const QString& section, const QString& path)
     : section_(section), path_(path), file_(std::make_unique<QSettings>(path, QSettings::IniFormat)) {
-  if (file_->status() == QSettings::FormatError)
+  // A missing file is no error; one that is there but cannot be read is said.
+  if (file_->status() != QSettings::NoError)
     qWarning().noquote() << "fendral: settings file" << path_ << "cannot be read; built-in values are used";
 }
 

@@ -7,6 +7,7 @@ namespace fendral {
 
 QString dfgh::ReadSectorHex(const QString& source, double sector) {
   std::array<std::uint8_t, kSectorBytes> buffer{};
+  disk.clearError();
   disk.OpenDisk(QStringLiteral("\\\\.\\") + source);
   disk.GetDiskGeometry();
   disk.SeekToSector(sector);

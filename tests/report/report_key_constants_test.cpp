@@ -1,4 +1,5 @@
 #include "report/report_key_constants.h"
+#include "support/captured_warnings.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -9,12 +10,6 @@
 
 namespace fendral {
 namespace {
-
-QStringList* capturedWarnings = nullptr;
-
-void captureWarning(QtMsgType type, const QMessageLogContext&, const QString& text) {
-  if (type == QtWarningMsg && capturedWarnings) capturedWarnings->append(text);
-}
 
 // Reads the by-sector set from a settings file holding text, with the warnings it gives.
 struct SettingsRun {
@@ -28,12 +23,10 @@ SettingsRun readFrom(const QByteArray& text, ReportExporter exporter = ReportExp
   EXPECT_TRUE(file.open(QIODevice::WriteOnly));
   file.write(text);
   file.close();
+  const test::CapturedWarnings warnings;
   SettingsRun run;
-  capturedWarnings = &run.warnings;
-  const QtMessageHandler previous = qInstallMessageHandler(captureWarning);
   run.constants = readReportKeyConstants(exporter, path);
-  qInstallMessageHandler(previous);
-  capturedWarnings = nullptr;
+  run.warnings = warnings.texts();
   return run;
 }
 
@@ -142,13 +135,7 @@ TEST(ReportKeyConstants, UnknownEntriesAreNamed) {
   EXPECT_TRUE(run.warnings[0].contains(QLatin1String("sector.saltbase")));
 }
 
-TEST(ReportKeyConstants, SettingsFileLocation) {
-  const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
-  qputenv("XDG_CONFIG_HOME", "/tmp/config-here");
-  EXPECT_EQ(settingsFilePath(), QStringLiteral("/tmp/config-here/fendral/fendral.ini"));
-  qunsetenv("XDG_CONFIG_HOME");
-  EXPECT_TRUE(settingsFilePath().endsWith(QLatin1String("/.config/fendral/fendral.ini")));
-  if (!saved.isNull()) qputenv("XDG_CONFIG_HOME", saved);
+TEST(ReportKeyConstants, MissingSettingsFileGivesTheBuiltInSet) {
   EXPECT_TRUE(same(readReportKeyConstants(ReportExporter::BySector, QStringLiteral("/nonexistent/fendral.ini")),
                    defaultReportKeyConstants(ReportExporter::BySector)));
 }

@@ -2,6 +2,7 @@
 #include <QTemporaryDir>
 
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -179,6 +180,22 @@ TEST_F(DiskAccessTest, RefusesFoldersAndFifosWithoutHanging) {
   ASSERT_EQ(::mkfifo(fifo.toUtf8().constData(), 0600), 0);
   EXPECT_FALSE(d.OpenDisk(kPrefix + fifo));
   EXPECT_TRUE(d.openDescriptors().empty());
+}
+
+// Opening a device may act on it (a tape rewinds, a watchdog starts): what is
+// neither a file nor a block device is refused without being opened.
+TEST_F(DiskAccessTest, NeverOpensWhatIsNeitherAFileNorABlockDevice) {
+  const QString fifo = dir.filePath("pipe");
+  ASSERT_EQ(::mkfifo(fifo.toUtf8().constData(), 0600), 0);
+  const int watcher = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(watcher, 0);
+  ASSERT_GE(::inotify_add_watch(watcher, fifo.toUtf8().constData(), IN_OPEN), 0);
+  DiskAccess d(tree);
+  EXPECT_FALSE(d.OpenDisk(kPrefix + fifo));
+  EXPECT_TRUE(d.lastError().startsWith(fifo)) << d.lastError().toStdString();
+  char events[4096];
+  EXPECT_EQ(::read(watcher, events, sizeof events), -1) << "the FIFO was opened";
+  ::close(watcher);
 }
 
 TEST_F(DiskAccessTest, GeometryOnlyForDrivesAndAnImageKeepsTheLastOne) {

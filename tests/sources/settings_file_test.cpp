@@ -3,6 +3,7 @@
 #include <QDir>
 
 #include "sources/settings_file.h"
+#include "support/captured_warnings.h"
 #include "support/temp_config_home.h"
 
 namespace fendral {
@@ -30,6 +31,14 @@ TEST_F(SettingsFileTest, MissingFileOrKeyGivesTheFallback) {
   EXPECT_EQ(SettingsSection("report").text("Other", "built-in"), "built-in");
 }
 
+TEST_F(SettingsFileTest, FileThatCannotBeReadGivesTheFallbackAndSaysSo) {
+  ASSERT_TRUE(QDir().mkpath(settingsFilePath()));  // a folder where the file should be
+  const test::CapturedWarnings warnings;
+  EXPECT_EQ(SettingsSection("window").text("Name", "built-in"), "built-in");
+  ASSERT_EQ(warnings.texts().size(), 1);
+  EXPECT_TRUE(warnings.texts()[0].contains(settingsFilePath())) << warnings.texts()[0].toStdString();
+}
+
 TEST_F(SettingsFileTest, ValuesAreUtf8TextsEvenWithCommas) {
   write("[window]\nName=数据中心\nPlain=a, b,c\nQuoted=\" a, b \"\n");
   const SettingsSection window("window");
@@ -40,18 +49,13 @@ TEST_F(SettingsFileTest, ValuesAreUtf8TextsEvenWithCommas) {
 
 TEST_F(SettingsFileTest, RefusedValueFallsBackWithAWarning) {
   write("[report]\nKey=12x\n");
-  static QStringList warnings;
-  warnings.clear();
-  const QtMessageHandler previous = qInstallMessageHandler(
-      [](QtMsgType type, const QMessageLogContext&, const QString& text) {
-        if (type == QtWarningMsg) warnings.append(text);
-      });
+  const test::CapturedWarnings warnings;
   const QString value = SettingsSection("report").text("Key", "123", [](const QString& t) { return t.toInt() > 0; });
-  qInstallMessageHandler(previous);
   EXPECT_EQ(value, "123");
-  ASSERT_EQ(warnings.size(), 1);
-  EXPECT_TRUE(warnings[0].contains("Key")) << warnings[0].toStdString();
-  EXPECT_TRUE(warnings[0].contains("12x")) << warnings[0].toStdString();
+  ASSERT_EQ(warnings.texts().size(), 1);
+  const QString& warning = warnings.texts()[0];
+  EXPECT_TRUE(warning.contains("Key")) << warning.toStdString();
+  EXPECT_TRUE(warning.contains("12x")) << warning.toStdString();
 }
 
 }  // namespace

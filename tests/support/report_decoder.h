@@ -3,7 +3,7 @@
 // three files, the key constants and CaptionTag it recovers the salt, the row
 // mask and the column offsets, and every row as numbers.
 //
-//   const DecodedReport r = decodeReport(localNames(names), tag, constants);
+//   const DecodedReport r = decodeReport(localPaths(names), tag, constants);
 //   r.rows[0][0] == first page of the first kept fragment
 //
 // A file that does not decode throws std::runtime_error naming it and why.

@@ -11,10 +11,12 @@ TEST(DialogFilterTest, PairsBecomeQtFilters) {
     QString qt;
   };
   const Case cases[] = {
-      // The image chooser's filter; its last pattern ends with a blank.
+      // The image chooser's filter; its last pattern ends with a blank. "*.*"
+      // means every file, as on Windows: images are often named without a dot.
       {"all files(*.*)|*.*|(*.mdf)|*.MDF|(*.img)|*.IMG|(*.raw)|*.raw ",
-       "all files(*.*) (*.*);;(*.mdf) (*.MDF);;(*.img) (*.IMG);;(*.raw) (*.raw)"},
+       "all files(*.*) (*);;(*.mdf) (*.MDF);;(*.img) (*.IMG);;(*.raw) (*.raw)"},
       {"Data files|*.mdf;*.ndf", "Data files (*.mdf *.ndf)"},
+      {"Any|*.*;*.img", "Any (* *.img)"},
       {"Images|*.img|dangling description", "Images (*.img)"},
       {"No pattern| |Images|*.img", "Images (*.img)"},
       {"", ""},

@@ -70,10 +70,15 @@ TEST_F(ReadSectorHexTest, LastSectorOfAnImageThatEnds100BytesIntoIt) {
 
 TEST_F(ReadSectorHexTest, MissingSourceGivesZerosAndSaysWhy) {
   const QString path = dir.filePath("no such.img");
-  w.disk.clearError();
   EXPECT_EQ(w.ReadSectorHex(path, 0), QString(1024, QLatin1Char('0')));
   EXPECT_EQ(w.disk.hDisk, -1);
   EXPECT_TRUE(w.disk.lastError().startsWith(path)) << w.disk.lastError().toStdString();
+
+  // The reason is that of the last read only: a good read after it clears it.
+  const QString good = dir.filePath("good.img");
+  { test::DiskImage(good, 4096); }
+  w.ReadSectorHex(good, 0);
+  EXPECT_EQ(w.disk.lastError(), QString());
 }
 
 TEST_F(ReadSectorHexTest, LeavesACallersHandleOpenButUnnamed) {

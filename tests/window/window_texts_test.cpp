@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/captured_warnings.h"
 #include "support/temp_config_home.h"
 #include "window/window_texts.h"
 
@@ -9,18 +10,11 @@ namespace {
 // A private settings home; warnings are counted, not printed.
 class WindowTextsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    warnings = 0;
-    previous_ = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString&) {
-      if (type == QtWarningMsg) ++warnings;
-    });
-  }
-  void TearDown() override { qInstallMessageHandler(previous_); }
   void write(const QByteArray& text) { ASSERT_TRUE(home_.writeSettings(text)); }
+  qsizetype warnings() const { return warnings_.texts().size(); }
 
-  static inline int warnings = 0;
   TempConfigHome home_;
-  QtMessageHandler previous_ = nullptr;
+  const test::CapturedWarnings warnings_;
 };
 
 TEST_F(WindowTextsTest, DefaultsKeepTheCaptionLayout) {
@@ -34,7 +28,7 @@ TEST_F(WindowTextsTest, DefaultsKeepTheCaptionLayout) {
   const WindowTexts read = readWindowTexts();
   EXPECT_EQ(read.centreName, t.centreName);
   EXPECT_EQ(read.captionTag, t.captionTag);
-  EXPECT_EQ(warnings, 0);
+  EXPECT_EQ(warnings(), 0);
 }
 
 TEST_F(WindowTextsTest, ValidValuesReplaceTheDefaults) {
@@ -50,7 +44,7 @@ TEST_F(WindowTextsTest, ValidValuesReplaceTheDefaults) {
   EXPECT_EQ(t.contactSuffix, " 服务热线 555-0199");
   EXPECT_EQ(t.captionTag, "01234567890");
   EXPECT_EQ(t.waitingRequest, "，请发给技术支持。邮箱：help@example.org");
-  EXPECT_EQ(warnings, 0);
+  EXPECT_EQ(warnings(), 0);
 }
 
 TEST_F(WindowTextsTest, InvalidValuesFallBackWithAWarningEach) {
@@ -64,7 +58,7 @@ TEST_F(WindowTextsTest, InvalidValuesFallBackWithAWarningEach) {
   EXPECT_EQ(t.makerWord, d.makerWord);
   EXPECT_EQ(t.centreName, d.centreName);
   EXPECT_EQ(t.captionTag, d.captionTag);
-  EXPECT_EQ(warnings, 3);
+  EXPECT_EQ(warnings(), 3);
 
   write("[window]\nCentreName=短名\nCaptionTag=123456789012\n");
   const WindowTexts t2 = readWindowTexts();

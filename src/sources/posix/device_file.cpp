@@ -11,9 +11,23 @@
 
 namespace fendral::posix {
 
+namespace {
+
+bool isSourceKind(const struct stat& st) { return S_ISREG(st.st_mode) || S_ISBLK(st.st_mode); }
+int refusalReason(const struct stat& st) { return S_ISDIR(st.st_mode) ? EISDIR : ENODEV; }
+
+}  // namespace
+
 int openSource(const QString& path, QString& error) {
   const QByteArray name = path.toUtf8();
-  // O_NONBLOCK only so that a FIFO cannot hang the open; cleared below.
+  // Opening a device may act on it (a tape rewinds, a watchdog starts), so
+  // anything else is refused before it is opened.
+  struct stat st {};
+  if (::stat(name.constData(), &st) == 0 && !isSourceKind(st)) {
+    error = errorText(path, refusalReason(st));
+    return -1;
+  }
+  // O_NONBLOCK only so that a FIFO put in the file's place cannot hang the open; cleared below.
   int fd;
   do {
     fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -22,11 +36,9 @@ int openSource(const QString& path, QString& error) {
     error = errorText(path, errno);
     return -1;
   }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !(S_ISREG(st.st_mode) || S_ISBLK(st.st_mode))) {
-    const int why = S_ISDIR(st.st_mode) ? EISDIR : ENODEV;
+  if (::fstat(fd, &st) != 0 || !isSourceKind(st)) {
     ::close(fd);
-    error = errorText(path, why);
+    error = errorText(path, refusalReason(st));
     return -1;
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);

@@ -10,7 +10,8 @@
 namespace fendral::posix {
 
 // Opens a block device or a regular file read-only; -1 and a reason otherwise.
-// Anything else is refused: a directory is no source, and a FIFO would block.
+// Anything else is refused without being opened: a directory is no source, a
+// FIFO would block, and opening a character device may act on it.
 int openSource(const QString& path, QString& error);
 bool isBlockDevice(int fd);
 // Reads up to count bytes at offset into buffer, going on after partial reads

@@ -4,30 +4,28 @@
 
 namespace fendral {
 
-namespace {
-
-QChar letterOf(const QString& text) {
-  if (text.isEmpty() || (text.size() > 1 && text[1] != QLatin1Char(':'))) return QChar();
+char driveLetterOf(QStringView text) {
+  if (text.isEmpty() || text.size() > 3) return 0;
   const QChar c = text[0].toUpper();
-  return c >= QLatin1Char('A') && c <= QLatin1Char('Z') ? c : QChar();
+  if (c < QLatin1Char('A') || c > QLatin1Char('Z')) return 0;
+  if (text.size() >= 2 && text[1] != QLatin1Char(':')) return 0;
+  if (text.size() == 3 && text[2] != QLatin1Char('\\')) return 0;
+  return static_cast<char>(c.unicode());
 }
 
-}  // namespace
-
 QString driveRootFolder(const QString& drive) {
-  const QChar letter = letterOf(drive);
-  if (letter.isNull()) return QString();
-  const QByteArray name = QByteArrayLiteral("FENDRAL_DRIVE_") + static_cast<char>(letter.unicode());
+  const char letter = driveLetterOf(drive);
+  if (!letter) return QString();
+  const QByteArray name = QByteArrayLiteral("FENDRAL_DRIVE_") + letter;
   const QString folder = qEnvironmentVariable(name.constData());
   return folder.isEmpty() ? QDir::homePath() : folder;
 }
 
 QString driveFilePath(const QString& windowsPath) {
-  if (windowsPath.size() < 3 || letterOf(windowsPath).isNull() || windowsPath[2] != QLatin1Char('\\'))
-    return windowsPath;
+  if (windowsPath.size() < 3 || !driveLetterOf(QStringView(windowsPath).first(3))) return windowsPath;
   QString rest = windowsPath.mid(3);
   rest.replace(QLatin1Char('\\'), QLatin1Char('/'));
-  return QDir(driveRootFolder(windowsPath)).filePath(rest);
+  return QDir(driveRootFolder(windowsPath.left(1))).filePath(rest);
 }
 
 }  // namespace fendral

@@ -2,8 +2,12 @@
 // The folders that stand for the roots of drive letters the program writes to
 // ("C:\" for the reports, "d:\" for the list save files).
 #include <QString>
+#include <QStringView>
 
 namespace fendral {
+
+// "C:", "C:\", "c" -> 'C'; 0 for a text that names no drive letter.
+char driveLetterOf(QStringView text);
 
 // $FENDRAL_DRIVE_<letter> when set and not empty, else the home folder.
 // Takes "C:\", "d:\", "C:" or a letter alone; empty for a text that names no letter.

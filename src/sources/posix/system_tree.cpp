@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <tuple>
 
+#include "sources/posix/drive_roots.h"
+
 namespace fendral {
 
 namespace {
@@ -39,16 +41,6 @@ QString unescapeMountField(const QByteArray& field) {
     out.append(field[i]);
   }
   return QString::fromUtf8(out);
-}
-
-// "C:", "C:\" or "c" -> 'C'; 0 when the text names no letter.
-char driveLetterOf(const QString& text) {
-  if (text.isEmpty() || text.size() > 3) return 0;
-  const QChar c = text[0].toUpper();
-  if (c < QLatin1Char('A') || c > QLatin1Char('Z')) return 0;
-  if (text.size() >= 2 && text[1] != QLatin1Char(':')) return 0;
-  if (text.size() == 3 && text[2] != QLatin1Char('\\')) return 0;
-  return static_cast<char>(c.unicode());
 }
 
 // "PhysicalDrive7" -> 7: decimal digits without leading zeros, as the device names are spelled.

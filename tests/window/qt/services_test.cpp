@@ -99,7 +99,7 @@ TEST_F(ServicesTest, CancelledOpenDialogKeepsTheFileNameItHad) {
     }
   });
   state.CommonDialog1.showOpen();
-  EXPECT_EQ(shownFilter, "all files(*.*) (*.*);;(*.mdf) (*.MDF);;(*.img) (*.IMG);;(*.raw) (*.raw)");
+  EXPECT_EQ(shownFilter, "all files(*.*) (*);;(*.mdf) (*.MDF);;(*.img) (*.IMG);;(*.raw) (*.raw)");
   EXPECT_EQ(state.CommonDialog1.fileName, "/tmp/disk.img");
 }
 
