@@ -3,17 +3,16 @@
 // the report files read back.
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include "sources/number_texts.h"
 #include "support/disk_image.h"
+#include "support/file_dialog_user.h"
 #include "support/fixture_tree.h"
 #include "support/road_image.h"
 #include "support/road_reports.h"
@@ -42,22 +41,8 @@ class RoadViewTest : public ::testing::Test {
 
   // The user picks the file in the open dialog that the image button brings up.
   bool chooseInDialog(const QString& path) {
-    bool picked = false;
-    QTimer user;
-    user.setInterval(20);
-    QObject::connect(&user, &QTimer::timeout, [&] {
-      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-      if (!dialog) return;
-      user.stop();
-      auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-      if (!name) return dialog->reject();
-      name->setText(path);
-      QMetaObject::invokeMethod(dialog, "accept");
-      picked = true;
-    });
-    user.start();
-    widget(state.Command2)->click();
-    return picked && state.Text3.text() == path;
+    const auto pick = test::pickInFileDialog(path, [&] { widget(state.Command2)->click(); });
+    return pick.picked && state.Text3.text() == path;
   }
 
   // Clicks the scan button and lets the message loop run until the road has ended.

@@ -2,15 +2,14 @@
 // an image chosen through the real open dialog.
 #include <QApplication>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include "support/disk_image.h"
+#include "support/file_dialog_user.h"
 #include "support/fixture_tree.h"
 #include "window/dfgh.h"
 #include "window/qt/main_window.h"
@@ -60,27 +59,9 @@ TEST_F(StartUpViewTest, ImageChosenInTheDialogFillsTheSourceAndBothSizes) {
   QTemporaryDir dir;
   const QString path = dir.filePath("disk.img");
   { test::DiskImage(path, 2097152ull * 512); }
-  bool picked = false;
-  QStringList filters;
-  // Waits for the dialog to come up; the user types the path into its name
-  // field (which has the focus) and opens it.
-  QTimer user;
-  user.setInterval(20);
-  QObject::connect(&user, &QTimer::timeout, [&] {
-    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-    if (!dialog) return;
-    user.stop();
-    filters = dialog->nameFilters();
-    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    if (!name) return dialog->reject();
-    name->setText(path);
-    QMetaObject::invokeMethod(dialog, "accept");
-    picked = true;
-  });
-  user.start();
-  widget<QPushButton>(state.Command2)->click();
-  ASSERT_TRUE(picked);
-  EXPECT_EQ(filters.value(3), "(*.raw) (*.raw)");  // the blank after the last pattern is no pattern
+  const auto pick = test::pickInFileDialog(path, [&] { widget<QPushButton>(state.Command2)->click(); });
+  ASSERT_TRUE(pick.picked);
+  EXPECT_EQ(pick.filters.value(3), "(*.raw) (*.raw)");  // the blank after the last pattern is no pattern
   auto* source = widget<QLineEdit>(state.Text3);
   EXPECT_TRUE(source->isVisible());
   EXPECT_EQ(source->text(), path);
