@@ -31,6 +31,10 @@ QString refuseScanBoxes(const ScanBoxes& boxes) {
   if (boxes.ScanEndSector.trimmed().isEmpty()) return QStringLiteral("结束扇区为空，扫描未开始");
   if (!(in.ScanEndSector > in.ScanStartSector))
     return QStringLiteral("结束扇区必须大于开始扇区，扫描未开始");
+  // The source's size bounds the sweep: without it (a source typed in instead of
+  // chosen) only the first chunks would be swept and the scan would end as complete.
+  if (!(in.DeviceSectors > 0))
+    return QStringLiteral("扫描源的扇区数未知，请重新选择扫描源，扫描未开始");
   return {};
 }
 

@@ -258,6 +258,8 @@ TEST_F(ScanSectorFragmentsTest, UnusableInputsAreRefusedBeforeAnythingIsTouched)
       {&dfgh::Text9, "  ", "结束扇区为空"},
       {&dfgh::Text9, "abc", "结束扇区必须大于开始扇区"},
       {&dfgh::Text11, "-5", "开始扇区不能是负数"},
+      {&dfgh::Text10, "", "扫描源的扇区数未知"},
+      {&dfgh::Text10, "0", "扫描源的扇区数未知"},
   };
   DiskImage& img = makeImage(50'000);
   img.putPage(100, lonePage(3));
