@@ -9,6 +9,7 @@
 #include "scan/page_checksum.h"
 #include "scan/sector_sweep.h"
 #include "sources/bytes.h"
+#include "support/disk_image.h"
 
 namespace fendral::test {
 
@@ -17,13 +18,7 @@ ScanImage::ScanImage(std::size_t sectors) : bytes_(sectors * 512) {}
 void ScanImage::putPage(std::size_t at, const PageSpec& spec) {
   std::uint8_t* s = sector(at);
   std::fill(s, s + 64, 0);
-  s[0] = 1;
-  s[1] = spec.type;
-  putLe32(s, 8, spec.prev);
-  putLe32(s, 16, spec.next);
-  putLe32(s, 24, spec.objectId);
-  putLe32(s, 32, spec.pageNo);
-  s[36] = spec.fileId;
+  putHeaderFields(s, spec.type, spec.prev, spec.next, spec.objectId, spec.pageNo, spec.fileId);
   if (spec.rightChecksum) sealPage(at);
 }
 

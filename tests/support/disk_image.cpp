@@ -51,18 +51,23 @@ void putUnit(std::uint8_t* page, int unit, char16_t value) {
 
 }  // namespace
 
+void putHeaderFields(std::uint8_t* page, std::uint8_t type, std::uint32_t prev, std::uint32_t next,
+                     std::uint32_t objectId, std::uint32_t pageNumber, std::uint8_t fileId) {
+  page[0] = 1;
+  page[1] = type;
+  putLe32(page, 8, prev);
+  putLe32(page, 16, next);
+  putLe32(page, 24, objectId);
+  putLe32(page, 32, pageNumber);
+  page[36] = fileId;
+}
+
 void buildPage(std::span<std::uint8_t, kPageBytes> page, const PageHeader& h) {
   std::uint8_t* p = page.data();
   std::memset(p, 0, 96);
   Noise(std::uint64_t{h.objectId} << 40 ^ std::uint64_t{h.pageNumber} << 8 ^ h.fileId).fill(p + 96, kPageBytes - 96);
-  p[0] = 1;
-  p[1] = h.type;
+  putHeaderFields(p, h.type, h.prev, h.next, h.objectId, h.pageNumber, h.fileId);
   p[5] = 0x02;  // flag 0x200: the page carries a checksum
-  putLe32(p, 8, h.prev);
-  putLe32(p, 16, h.next);
-  putLe32(p, 24, h.objectId);
-  putLe32(p, 32, h.pageNumber);
-  p[36] = h.fileId;
   if (!h.databasePath.isEmpty()) {
     for (int unit = kBlankUnitsFrom; unit <= kBlankUnitsTo; ++unit) putUnit(p, unit, u' ');
     for (qsizetype k = 0; k < h.databasePath.size(); ++k)

@@ -37,6 +37,11 @@ struct PageHeader {
   QString databasePath;
 };
 
+// Writes the header fields of a page (version 1 and the fields above) at page;
+// no other byte is touched.
+void putHeaderFields(std::uint8_t* page, std::uint8_t type, std::uint32_t prev, std::uint32_t next,
+                     std::uint32_t objectId, std::uint32_t pageNumber, std::uint8_t fileId);
+
 // Builds one 8 KiB page into page: byte 0 = 1 (header version), the fields above,
 // the checksum flag 0x200 in bytes 4-5, a body of bytes drawn from the fields
 // (bytes 64-95 stay 0) and the page checksum in bytes 60-63.
