@@ -85,6 +85,10 @@ struct RunTable {
   TableColumn ScanRunPage{kRows};
   TableColumn ScanRunSector{kRows};
   TableColumn ScanRunEndSector{kRows};
+
+  RunColumns columns() {
+    return {{ScanRunPage.data(), kRows}, {ScanRunSector.data(), kRows}, {ScanRunEndSector.data(), kRows}};
+  }
 };
 
 }  // namespace fendral

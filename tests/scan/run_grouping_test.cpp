@@ -5,17 +5,12 @@
 #include <utility>
 #include <vector>
 
+#include "scan/run_entries.h"
+
 namespace fendral {
 namespace {
 
-struct Entry {
-  double page;
-  double sector;
-  double end;
-  bool operator==(const Entry&) const = default;
-};
-
-void PrintTo(const Entry& e, std::ostream* os) { *os << "(" << e.page << ", " << e.sector << ", " << e.end << ")"; }
+using Entry = test::RunEntry;
 
 // Small run columns, reset as a sweep resets them before its first page.
 struct Runs {
@@ -25,13 +20,7 @@ struct Runs {
   }
   RunColumns columns() { return {page, sector, endSector}; }
   // Entries 2 to RunCount, and any written beyond it.
-  std::vector<Entry> entries() const {
-    std::vector<Entry> out;
-    for (std::size_t i = 2; i < page.size(); ++i) {
-      if (endSector[i] != RUN_EMPTY) out.push_back({page[i], sector[i], endSector[i]});
-    }
-    return out;
-  }
+  std::vector<Entry> entries() { return test::writtenEntries(columns(), page.size()); }
   std::vector<double> page, sector, endSector;
   RunGrouping grouping;
 };
