@@ -4,10 +4,10 @@
 #include <stdexcept>
 
 #include "scan/cluster_probe.h"
-#include "scan/no_yield.h"
+#include "sources/no_yield.h"
 #include "scan/page_checksum.h"
 #include "scan/scan_inputs.h"
-#include "window/yield.h"
+#include "sources/yield.h"
 
 namespace fendral {
 

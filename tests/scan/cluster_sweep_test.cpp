@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "scan/frag_table.h"
-#include "scan/no_yield.h"
+#include "sources/no_yield.h"
 #include "scan/run_entries.h"
 #include "scan/scan_image.h"
 
