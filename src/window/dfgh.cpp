@@ -1,5 +1,6 @@
 #include "window/dfgh.h"
 
+#include "window/cluster_road/cluster_road.h"
 #include "window/sector_road/sector_road.h"
 #include "window/window_texts.h"
 
@@ -112,7 +113,8 @@ dfgh::dfgh(Variant variant, SystemTree tree)
       disk(tree_),
       frags(std::make_unique<FragTable>()),
       runs(std::make_unique<RunTable>()),
-      sectorRoad(std::make_unique<SectorRoad>(*this)) {
+      sectorRoad(std::make_unique<SectorRoad>(*this)),
+      clusterRoad(std::make_unique<ClusterRoad>(*this)) {
   // Creation order is the tab order: the working area first, then the rest.
   // Label5 comes before Frame1 so that the frame covers it; Text52 comes after
   // it so that it stays editable above the frame.
@@ -153,6 +155,10 @@ void dfgh::wireClicks() {
   raw.setTickHandler([this] { raw_Timer(); });
   Command100.setClickHandler([this] { Command100_Click(); });
   Command7.setClickHandler([this] { Command7_Click(); });
+  Command6.setClickHandler([this] { Command6_Click(); });
+  Command8.setClickHandler([this] { Command8_Click(); });
+  tu.setTickHandler([this] { tu_Timer(); });
+  tu1.setClickHandler([this] { tu1_Click(); });
 }
 
 void dfgh::Command800_Click() { sectorRoad->Command800_Click(); }
@@ -160,6 +166,14 @@ void dfgh::raw_Timer() { sectorRoad->raw_Timer(); }
 void dfgh::Command100_Click() { sectorRoad->Command100_Click(); }
 QString dfgh::ScanSectorFragments(const QString& source) { return sectorRoad->ScanSectorFragments(source); }
 void dfgh::ok102022_Click() { sectorRoad->ok102022_Click(); }
+void dfgh::Command6_Click() { clusterRoad->Command6_Click(); }
+void dfgh::Command8_Click() { clusterRoad->Command8_Click(); }
+void dfgh::tu_Timer() { clusterRoad->tu_Timer(); }
+void dfgh::tu1_Click() { clusterRoad->tu1_Click(); }
+void dfgh::tu22_Click() { clusterRoad->tu22_Click(); }
+QString dfgh::ScanFragments(const QString& source) { return clusterRoad->ScanFragments(source); }
+QString dfgh::ScanPrimaryFragments(const QString& source) { return clusterRoad->ScanPrimaryFragments(source); }
+void dfgh::ok102022CU_Click() { clusterRoad->ok102022CU_Click(); }
 
 void dfgh::Command7_Click() {
   closing = true;

@@ -20,6 +20,7 @@
 
 namespace fendral {
 
+class ClusterRoad;
 class SectorRoad;
 
 class dfgh {
@@ -119,6 +120,13 @@ class dfgh {
   // open are refused before anything is touched, with the reason in Text7.
   QString ScanSectorFragments(const QString& source);
 
+  // The cluster sweep of a source text into the run table (every 4 KiB, from
+  // Text11 over the smaller of Text9 and Text10); sets FragLastRow to " 0".
+  // How it ended is in clusterRoad->lastScanOutcome.
+  QString ScanFragments(const QString& source);
+  // Its older twin, reached by nothing.
+  QString ScanPrimaryFragments(const QString& source);
+
   // ---- subsystem 3: fragment report ----------------------------------------
   // The by-sector report of FragTable rows 0 to FragCount: numbers the kept rows
   // (rewriting their FragEndSector and FragSerial) and writes FragListFile,
@@ -127,6 +135,10 @@ class dfgh {
   // Text33, Text11, Text62, Text61); page 32 is read through an access of its
   // own, so `disk` stays as the scan left it.
   void ok102022_Click();
+  // The by-cluster report of FragTable rows 0 to FragLastRow (Text16): keeps
+  // the rows within Text9 whose first sector starts a page, reads their pages
+  // again, writes FragSaltFile and FragListFile to the root folder of drive C.
+  void ok102022CU_Click();
 
   // ---- subsystem 4: window and run control ---------------------------------
   // The load event: brings the window into its start state, before it is first shown.
@@ -147,11 +159,21 @@ class dfgh {
   // Appends 39 characters to HiddenText; HiddenTextTail = its characters 25 to 39.
   void BuildHiddenStrings();
   void Command7_Click();
+  // The by-cluster road. Command6 takes Text9 and Text11 from a FAT32 boot
+  // sector, Command8 leaves them; both reset the tables and arm the timer tu.
+  void Command6_Click();
+  void Command8_Click();
+  // The timer's one tick: the waiting notice, the sweep (tu1_Click), the
+  // by-cluster report, then idle again.
+  void tu_Timer();
+  void tu1_Click();
+  void tu22_Click();
   // True while a scan road runs: the scan buttons and timers then do nothing.
   bool roadRunning = false;
 
   // ---- the roads, each with its own state ------------------------------------
   std::unique_ptr<SectorRoad> sectorRoad;
+  std::unique_ptr<ClusterRoad> clusterRoad;
 
  private:
   void add(Control& c);

@@ -1,0 +1,53 @@
+#include "window/sweep_steps.h"
+
+#include "scan/disk_chunk_source.h"
+#include "scan/scan_inputs.h"
+#include "scan/scan_status_texts.h"
+#include "sources/disk_access.h"
+#include "sources/number_texts.h"
+#include "window/dfgh.h"
+
+namespace fendral {
+
+bool sweepMayStart(dfgh& w, bool sweepRunning, ScanOutcome& outcome) {
+  if (sweepRunning) return false;
+  if (w.closing) outcome = {ScanOutcome::Kind::Stopped, {}};
+  return !w.closing;
+}
+
+void refuseSweep(dfgh& w, const QString& refusal, ScanOutcome& outcome) {
+  w.Text7.setText(refusal);
+  outcome = {ScanOutcome::Kind::Refused, refusal};
+}
+
+bool openSweepSource(dfgh& w, DiskAccess& disk, const QString& source, ScanOutcome& outcome) {
+  disk.clearError();
+  if (disk.OpenDisk(QStringLiteral("\\\\.\\") + source)) return true;
+  const QString text = sourceNotOpenedText(disk.lastError());
+  w.Text7.setText(text);
+  outcome = {ScanOutcome::Kind::NotOpened, text};
+  return false;
+}
+
+SweepSourceCloser::~SweepSourceCloser() { disk_.CloseDisk(); }
+
+void showChunkProgress(dfgh& w, std::int64_t c, std::int64_t chunkCount) {
+  if (const SweepProgress progress = sweepProgress(c, chunkCount); progress.update) {
+    w.ProgressBar1.setValue(progress.barValue);
+    if (progress.showPercent) w.Label3.setText(spacedDecimalText(progress.percent) + QStringLiteral(" %"));
+  }
+}
+
+void endSweep(dfgh& w, const DiskChunkSource& chunks, ScanOutcome& outcome) {
+  if (w.closing) {
+    outcome = {ScanOutcome::Kind::Stopped, {}};
+  } else if (chunks.faultyReads() > 0) {
+    const QString text = faultyChunksText(chunks.faultyReads(), chunks.firstFault());
+    w.Text7.setText(w.Text7.text() + QStringLiteral("\r\n") + text);
+    outcome = {ScanOutcome::Kind::ReadErrors, text, chunks.faultyReads()};
+  } else {
+    outcome = {ScanOutcome::Kind::Complete, {}};
+  }
+}
+
+}  // namespace fendral
