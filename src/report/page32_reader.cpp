@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "scan/scan_status_texts.h"
 #include "sources/path_reader.h"
 #include "sources/sector_hex.h"
 
@@ -41,11 +40,8 @@ std::size_t Page32Reader::readAt(double sector, std::span<std::uint8_t> out, QSt
   }
   std::int32_t got = 0;
   access_.ReadBytes(static_cast<std::int32_t>(out.size()), out.data(), got);
-  const auto delivered = static_cast<std::size_t>(std::max(got, 0));
-  if (delivered < out.size())
-    why = access_.lastError().isEmpty() ? sourceEndsText(sourceText_, sector + double(delivered / kSectorBytes))
-                                        : access_.lastError();
-  return delivered;
+  why = access_.lastError();
+  return static_cast<std::size_t>(std::max(got, 0));
 }
 
 QString Page32Reader::pathAt(double sector) {

@@ -48,8 +48,8 @@ bool scanSourceBox(dfgh& w, const std::function<bool(const QString& source)>& sc
   return swept;
 }
 
-void takeSourceTag(dfgh& w) {
-  if (!w.Text27.text().isEmpty()) w.Text33.setText(w.Text27.text().mid(kDevicePrefixLength));
+void takeSourceTag(dfgh& w, const QString& devicePath) {
+  if (!devicePath.isEmpty()) w.Text33.setText(devicePath.mid(kDevicePrefixLength));
 }
 
 void endWithoutReport(dfgh& w) {

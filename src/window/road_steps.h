@@ -25,9 +25,9 @@ void beginRoadTick(dfgh& w);
 // caption in every case. Returns what `scan` returned, false when it did not run.
 bool scanSourceBox(dfgh& w, const std::function<bool(const QString& source)>& scan);
 
-// SourceTag (Text33) from DevicePath (Text27) without its "\\.\", when a
-// physical drive was chosen.
-void takeSourceTag(dfgh& w);
+// SourceTag (Text33) from DevicePath (Text27, as it stood when the road's
+// sweep began) without its "\\.\", when a physical drive was chosen.
+void takeSourceTag(dfgh& w, const QString& devicePath);
 
 // The end of a road whose sweep did not run over the source: no report (an old
 // table must not pass for this scan's result); an empty source box is said,

@@ -1,5 +1,7 @@
 #include "window/sweep_steps.h"
 
+#include <QStringList>
+
 #include "scan/disk_chunk_source.h"
 #include "scan/scan_inputs.h"
 #include "scan/scan_status_texts.h"
@@ -38,16 +40,22 @@ void showChunkProgress(dfgh& w, std::int64_t c, std::int64_t chunkCount) {
   }
 }
 
-void endSweep(dfgh& w, const DiskChunkSource& chunks, ScanOutcome& outcome) {
+void endSweep(dfgh& w, const DiskChunkSource& chunks, const QString& source, double endSector, ScanOutcome& outcome) {
   if (w.closing) {
     outcome = {ScanOutcome::Kind::Stopped, {}};
-  } else if (chunks.faultyReads() > 0) {
-    const QString text = faultyChunksText(chunks.faultyReads(), chunks.firstFault());
-    w.Text7.setText(w.Text7.text() + QStringLiteral("\r\n") + text);
-    outcome = {ScanOutcome::Kind::ReadErrors, text, chunks.faultyReads()};
-  } else {
-    outcome = {ScanOutcome::Kind::Complete, {}};
+    return;
   }
+  QStringList said;
+  if (chunks.faultyReads() > 0) said << faultyChunksText(chunks.faultyReads(), chunks.firstFault());
+  if (chunks.sourceEnd() >= 0) said << sourceEndsText(source, chunks.sourceEnd(), endSector);
+  if (said.isEmpty()) {
+    outcome = {ScanOutcome::Kind::Complete, {}};
+    return;
+  }
+  const QString text = said.join(QStringLiteral("\r\n"));
+  w.Text7.setText(w.Text7.text() + QStringLiteral("\r\n") + text);
+  const auto kind = chunks.faultyReads() > 0 ? ScanOutcome::Kind::ReadErrors : ScanOutcome::Kind::SourceEnded;
+  outcome = {kind, text, chunks.faultyReads()};
 }
 
 }  // namespace fendral

@@ -8,11 +8,17 @@
 
 namespace fendral {
 
-void ClusterRoad::ok102022CU_Click() {
+ClusterRoad::SweepBoxes ClusterRoad::boxesNow() const {
+  return {w_.Text3.text(), w_.Combo1.text(), w_.Text11.text(), w_.Text9.text(), w_.Text33.text()};
+}
+
+void ClusterRoad::ok102022CU_Click() { reportOf(boxesNow()); }
+
+void ClusterRoad::reportOf(const SweepBoxes& boxes) {
   ByClusterReportInputs in;
-  in.keepBound = leadingNumber(w_.Text9.text());
-  in.sourceText = w_.Text3.text();
-  in.alternativeText = w_.Combo1.text();
+  in.keepBound = leadingNumber(boxes.endSector);
+  in.sourceText = boxes.source;
+  in.alternativeText = boxes.alternative;
   w_.ProgressBar1.setMinimum(0);
   w_.ProgressBar1.setMaximum(1);
   w_.ProgressBar1.setValue(1);
@@ -26,12 +32,12 @@ void ClusterRoad::ok102022CU_Click() {
   in.variant = w_.variant();
   in.CaptionTag = w_.CaptionTag;
   in.lastRowText = w_.Text16.text();
-  in.sourceTagText = w_.Text33.text();
-  in.startSectorText = w_.Text11.text();
-  in.endSectorText = w_.Text9.text();
+  in.sourceTagText = boxes.sourceTag;
+  in.startSectorText = boxes.startSector;
+  in.endSectorText = boxes.endSector;
 
   WindowReportHost host(w_);
-  const ByClusterReportResult result = runByClusterReport(*w_.frags, in, w_.tree(), host);
+  const ByClusterReportResult result = runByClusterReport(*w_.frags, in, w_.tree(), host, *w_.fileOps);
   w_.Text35 = decimalText(result.MaxLastPage);
   if (!endReport(w_, result, result.pathsListed)) return;
   w_.Label4.setText(QStringLiteral("碎片分析完成100%"));

@@ -57,16 +57,19 @@ void ClusterRoad::tu_Timer() {
   w_.tu.setEnabled(false);
   w_.tu1.setVisible(false);
   if (w_.Text3.text().isEmpty()) w_.Text3.setText(w_.Combo1.text());
+  // The tag of the source this road sweeps, whatever is chosen while it runs.
+  const QString devicePath = w_.Text27.text();
   const bool swept = scanFromSourceBox();
   // The sweep stopped at its last yield; the view ends the program.
   if (w_.closing) return;
-  takeSourceTag(w_);
+  takeSourceTag(w_, devicePath);
   if (swept) {
     const ScanOutcome outcome = lastScanOutcome;
-    ok102022CU_Click();
+    sweep_.sourceTag = w_.Text33.text();
+    reportOf(sweep_);
     if (w_.closing) return;
-    if (outcome.kind == ScanOutcome::Kind::ReadErrors)
-      w_.Text7.setText(w_.Text7.text() + QStringLiteral("\r\n") + outcome.text);
+    // What the sweep said about its source follows the report's summary.
+    if (!outcome.text.isEmpty()) w_.Text7.setText(w_.Text7.text() + QStringLiteral("\r\n") + outcome.text);
   } else {
     endWithoutReport(w_);
   }

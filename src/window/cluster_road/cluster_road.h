@@ -39,6 +39,14 @@ class ClusterRoad {
   DiskAccess scanDisk;
 
  private:
+  // The boxes the report works on, taken when the sweep starts: a source
+  // chosen while it runs must neither rename nor cut the report of this one.
+  struct SweepBoxes {
+    QString source, alternative, startSector, endSector, sourceTag;
+  };
+  SweepBoxes boxesNow() const;
+  // The report of FragTable rows 0 to FragLastRow as those boxes give them.
+  void reportOf(const SweepBoxes& boxes);
   // The run table to -1 and the four position columns of FragTable to -10,
   // rows 0 to RUN_INIT_LAST.
   void resetTables();
@@ -50,6 +58,7 @@ class ClusterRoad {
 
   dfgh& w_;
   bool scanRunning_ = false;
+  SweepBoxes sweep_;
 };
 
 }  // namespace fendral

@@ -31,6 +31,8 @@ QString ClusterRoad::sweep(const QString& source, ClusterPageTest test) {
     return {};
   }
   const ClusterPlan plan = planClusterSweep(in);
+  sweep_ = boxesNow();
+  sweep_.source = source;
 
   if (!openSweepSource(w_, scanDisk, source, lastScanOutcome)) return {};
   const SweepSourceCloser opened(scanDisk);
@@ -60,7 +62,7 @@ QString ClusterRoad::sweep(const QString& source, ClusterPageTest test) {
     w_.Text7.setText(QStringLiteral("扫描结束，碎片分析中！"));
     w_.Text7.setText(live ? QStringLiteral("碎片分析了百分之") : QStringLiteral("碎片分析了千分之"));
   }
-  endSweep(w_, chunks, lastScanOutcome);
+  endSweep(w_, chunks, source, plan.SweepLength, lastScanOutcome);
   return {};
 }
 

@@ -26,6 +26,8 @@ QString SectorRoad::ScanSectorFragments(const QString& source) {
     return {};
   }
   const ScanPlan plan = planScan(scanInputsOf(boxes));
+  sweep_ = boxesNow();
+  sweep_.source = source;
 
   if (!openSweepSource(w_, scanDisk, source, lastScanOutcome)) return {};
   const SweepSourceCloser opened(scanDisk);
@@ -53,10 +55,7 @@ QString SectorRoad::ScanSectorFragments(const QString& source) {
           return;
         }
         FragBatchNo += 1;
-        w_.Text57.setText(spacedDecimalText(FragBatchNo));
-        w_.Text61.setText(spacedDecimalText(w_.frags->FragEndSector[static_cast<std::size_t>(w_.frags->FragCount)]));
-        w_.Text62.setText(spacedDecimalText(w_.frags->FragStartSector[0]));
-        ok102022_Click();
+        reportBatch(spacedDecimalText(FragBatchNo));
         emptyAfterHandOver(*w_.frags, w_.Yield, fragBatchLimit);
       },
       fragBatchLimit);
@@ -70,7 +69,7 @@ QString SectorRoad::ScanSectorFragments(const QString& source) {
   }
   // The source is closed and the chunk storage released on the way out; a run
   // still open is dropped with the sweep.
-  endSweep(w_, chunks, lastScanOutcome);
+  endSweep(w_, chunks, source, plan.ScanEndSector, lastScanOutcome);
   return {};
 }
 
