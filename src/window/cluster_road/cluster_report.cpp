@@ -37,9 +37,9 @@ void ClusterRoad::reportOf(const SweepBoxes& boxes) {
   in.endSectorText = boxes.endSector;
 
   WindowReportHost host(w_);
-  const ByClusterReportResult result = runByClusterReport(*w_.frags, in, w_.tree(), host, *w_.fileOps);
-  w_.Text35 = decimalText(result.MaxLastPage);
-  if (!endReport(w_, result, result.pathsListed)) return;
+  lastReport = runByClusterReport(*w_.frags, in, w_.tree(), host, *w_.fileOps);
+  w_.Text35 = decimalText(lastReport.MaxLastPage);
+  if (!endReport(w_, lastReport, lastReport.pathsListed)) return;
   w_.Label4.setText(QStringLiteral("碎片分析完成100%"));
   w_.Label3.setText(QStringLiteral("扫描分析完成100%"));
 }

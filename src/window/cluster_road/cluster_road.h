@@ -5,6 +5,7 @@
 // then the by-cluster report, and brings the window back to idle.
 #include <QString>
 
+#include "report/by_cluster_report.h"
 #include "scan/cluster_sweep.h"
 #include "scan/scan_outcome.h"
 #include "sources/disk_access.h"
@@ -32,8 +33,9 @@ class ClusterRoad {
   QString ScanPrimaryFragments(const QString& source);
   void ok102022CU_Click();
 
-  // How the last sweep ended.
+  // How the last sweep ended, and the last report with what it counted.
   ScanOutcome lastScanOutcome;
+  ByClusterReportResult lastReport;
   // The sweep's own access to its source: sector reads made while it runs go
   // through the window's `disk` and can neither end nor move it.
   DiskAccess scanDisk;
