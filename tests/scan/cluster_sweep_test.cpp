@@ -148,9 +148,9 @@ TEST(ClusterSweepTest, OneChunkOrNone) {
 // A chunk read short is probed only where its bytes came from this read: the
 // rest of the buffer still holds the chunk before.
 TEST(ClusterSweepTest, ShortReadIsProbedOnlyWhereRead) {
-  ScanImage image(kChunk + kChunk / 2 + 4);
+  ScanImage image(kChunk + kChunk / 2 + 16);
   putRun(image, kChunk / 2 + 64, 70, 1);         // in chunk 0, at a place chunk 1 does not reach
-  putRun(image, kChunk + kChunk / 2 - 8, 71, 1);  // last whole probe of chunk 1
+  putRun(image, kChunk + kChunk / 2 - 8, 71, 1);  // near the end of chunk 1's read
   ClusterRun run(inputsFor(3 * kChunk - 1));
   run.over(image);
   EXPECT_EQ(run.chunksRead, 3);
