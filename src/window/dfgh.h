@@ -170,6 +170,8 @@ class dfgh {
   // by-cluster report, then idle again.
   void tu_Timer();
   void tu1_Click();
+  // Reached by nothing: tu1_Click with the older range scanner in place of the
+  // cluster sweep; does nothing until that scanner is part of the program.
   void tu22_Click();
   // True while a scan road runs: the scan buttons and timers then do nothing.
   bool roadRunning = false;
