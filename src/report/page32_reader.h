@@ -4,7 +4,9 @@
 // (dfgh::disk) open and where it was, since the scan reads on from it.
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "sources/disk_access.h"
 #include "sources/variant.h"
@@ -25,6 +27,11 @@ class Page32Reader {
   // a sector that cannot be read counts as zero bytes. The source is opened at
   // the first call and stays open until close().
   QString pathAt(double sector);
+  // Any other bytes a report reads, from `sector` on: returns how many were
+  // delivered (the rest of `out` keeps its contents); `why` is the reason when
+  // the source could not be opened or read (a source that simply ends is no
+  // failure). Opens the source as pathAt does.
+  std::size_t readAt(double sector, std::span<std::uint8_t> out, QString& why);
   void close();
 
   // Calls of pathAt for which a sector could not be read, and why the first failed.
@@ -32,8 +39,8 @@ class Page32Reader {
   const QString& firstError() const { return firstError_; }
 
  private:
-  // Reads one sector into out (512 bytes, zero-filled by the caller); the reason when it failed.
-  QString readSector(double sector, std::uint8_t* out);
+  // Opens the source at the first use; the reason it could not be opened stays in openError_.
+  void openOnce();
 
   DiskAccess access_;
   QString sourceText_;

@@ -8,6 +8,9 @@ namespace {
 
 constexpr StoredText kSectorHead{u"C:\\Morvath_S", 0x5A, 0x3C};
 constexpr StoredText kClusterHead{u"C:\\Morvath_C", 0x6E, 0x21};
+constexpr StoredText kClusterReportHead{u"C:\\Morvath_CU", 0x4B, 0x2A};
+constexpr StoredText kClusterReportMid1{u"_簇", 0x27, 0x53};
+constexpr StoredText kClusterReportMid2{u"碎片_", 0x62, 0x1F};
 constexpr StoredText kMid1{u"_碎片", 0x13, 0x57};
 constexpr StoredText kMid2Of2026{u"2026", 0x2F, 0x08};
 constexpr StoredText kMid2Of2025{u"2025_SQL", 0x71, 0x44};
@@ -39,6 +42,10 @@ QString DriveTail() { return kDriveTail.plain(); }
 QString ListFileTail() { return kListTail.plain(); }
 QString SaltFileTail() { return kSaltTail.plain(); }
 
+QString ClusterNameHead() { return kClusterReportHead.plain(); }
+QString ClusterNameMid1() { return kClusterReportMid1.plain(); }
+QString ClusterNameMid2() { return kClusterReportMid2.plain(); }
+
 QString MakeSourceName(QStringView sourceText) {
   if (sourceText.size() == 2 && sourceText[1] == QLatin1Char(':')) return sourceText.first(1).toString() + DriveTail();
   const qsizetype slash = std::max(sourceText.lastIndexOf(QLatin1Char('\\')), sourceText.lastIndexOf(QLatin1Char('/')));
@@ -62,6 +69,12 @@ ReportFileNames bySectorReportNames(Variant variant, QStringView batchText, QStr
                     fileNamePart(sourceName) + fileNamePart(sourceTagText);
   const QString listTail = ListFileTail();
   return {q + listTail, q + QLatin1String("cu8") + listTail, q + SaltFileTail()};
+}
+
+ReportFileNames byClusterReportNames(QStringView sourceName, QStringView sourceTagText) {
+  const QString q = ClusterNameHead() + ClusterNameMid1() + ClusterNameMid2() + fileNamePart(sourceName) +
+                    fileNamePart(sourceTagText);
+  return {q + ListFileTail(), QString(), q + SaltFileTail()};
 }
 
 SummaryPieces reportSummaryPieces() {

@@ -39,6 +39,15 @@ struct ReportFileNames {
 ReportFileNames bySectorReportNames(Variant variant, QStringView batchText, QStringView minPageNoText,
                                     QStringView sourceName, QStringView sourceTagText);
 
+// Name pieces of the by-cluster report, before SourceName; the head holds "C:\".
+QString ClusterNameHead();
+QString ClusterNameMid1();
+QString ClusterNameMid2();
+
+// The two files of the by-cluster report (FragListFileCu8 stays empty), from
+// the SourceName and the SourceTag text (Text33) as the report found them.
+ReportFileNames byClusterReportNames(QStringView sourceName, QStringView sourceTagText);
+
 // The label and unit pieces of the report summary:
 //   L1 L2 L3
 //   L4 L5 "  " count of database files L6

@@ -8,6 +8,12 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
+// CR LF, the path and the three numbers every PathList line begins with.
+QString pathLineHead(QStringView path, double First, double Last, double Start) {
+  return kCrLf + path.toString() + QLatin1Char(' ') + spacedDecimalText(First) + QLatin1Char(' ') +
+         spacedDecimalText(Last) + QLatin1Char(' ') + spacedDecimalText(Start);
+}
+
 }  // namespace
 
 QString fragmentAnalysisStartText(const QString& addressee, const QString& contactLine) {
@@ -16,14 +22,17 @@ QString fragmentAnalysisStartText(const QString& addressee, const QString& conta
          QStringLiteral("。") + contactLine;
 }
 
+QString plainPathListLine(QStringView path, double First, double Last, double Start, double FragSerial) {
+  return pathLineHead(path, First, Last, Start) + spacedDecimalText(FragSerial) + QLatin1Char(' ') +
+         QString(101, QLatin1Char(' ')) + kCrLf;
+}
+
 QString pathListLine(Variant variant, QStringView path, double First, double Last, double Start, double FragSerial,
                      double FragFileId) {
-  QString line = kCrLf + path.toString() + QLatin1Char(' ') + spacedDecimalText(First) + QLatin1Char(' ') +
-                 spacedDecimalText(Last) + QLatin1Char(' ') + spacedDecimalText(Start);
+  const QString line = pathLineHead(path, First, Last, Start);
   switch (variant) {
     case Variant::Sector2025:
-    case Variant::Cluster2025:
-      return line + spacedDecimalText(FragSerial) + QLatin1Char(' ') + QString(101, QLatin1Char(' ')) + kCrLf;
+    case Variant::Cluster2025: return plainPathListLine(path, First, Last, Start, FragSerial);
     case Variant::Cluster2026:
       return line + QStringLiteral(" suipian NO  ") + spacedDecimalText(FragSerial) + QStringLiteral("   NDF  ") +
              spacedDecimalText(FragFileId) + QLatin1Char(' ') + kCrLf;
@@ -66,6 +75,11 @@ QString reportFilesNotWrittenText(const QString& file, const QString& reason) {
 QString page32UnreadText(std::int64_t fragments, const QString& reason) {
   return kCrLf + QStringLiteral("有") + spacedDecimalText(static_cast<double>(fragments)) +
          QStringLiteral(" 个碎片的第32页读不出，其数据库路径为空：") + reason;
+}
+
+QString sourceUnreadText(std::int64_t reads, const QString& reason) {
+  return kCrLf + QStringLiteral("有") + spacedDecimalText(static_cast<double>(reads)) +
+         QStringLiteral(" 次读取源失败，未读到的扇区没有分析：") + reason;
 }
 
 }  // namespace fendral

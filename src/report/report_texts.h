@@ -19,6 +19,10 @@ QString fragmentAnalysisStartText(const QString& addressee, const QString& conta
 QString pathListLine(Variant variant, QStringView path, double First, double Last, double Start, double FragSerial,
                      double FragFileId);
 
+// The PathList line of the 2025 variants and of the by-cluster report: no
+// labels, the serial straight after the start sector, 101 blanks.
+QString plainPathListLine(QStringView path, double First, double Last, double Start, double FragSerial);
+
 // The summary, in the three pieces the status box receives one after another:
 // line 1; CR LF, the two file names, each followed by CR LF; lines 4 to 6 without
 // a line end after the last. Together: six lines joined by CR LF.
@@ -40,5 +44,7 @@ QString reportCutShortText(double rowsDone, double rowCount);
 QString reportFilesNotWrittenText(const QString& file, const QString& reason);
 // Appended to the status box when page 32 could not be read for some fragments.
 QString page32UnreadText(std::int64_t fragments, const QString& reason);
+// Appended to the status box when sectors or pages a report reads could not be read.
+QString sourceUnreadText(std::int64_t reads, const QString& reason);
 
 }  // namespace fendral

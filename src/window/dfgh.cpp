@@ -1,5 +1,6 @@
 #include "window/dfgh.h"
 
+#include "window/cluster_road/cluster_road.h"
 #include "window/developer_buttons/developer_buttons.h"
 #include "window/list_utilities/list_utilities.h"
 #include "window/sector_road/sector_road.h"
@@ -115,6 +116,7 @@ dfgh::dfgh(Variant variant, SystemTree tree)
       frags(std::make_unique<FragTable>()),
       runs(std::make_unique<RunTable>()),
       sectorRoad(std::make_unique<SectorRoad>(*this)),
+      clusterRoad(std::make_unique<ClusterRoad>(*this)),
       listUtilities(std::make_unique<ListUtilities>(*this)),
       developerButtons(std::make_unique<DeveloperButtons>(*this)) {
   // Creation order is the tab order: the working area first, then the rest.
@@ -168,6 +170,10 @@ void dfgh::wireClicks() {
   Command15.setClickHandler([this] { Command15_Click(); });
   Command16.setClickHandler([this] { Command16_Click(); });
   Command17.setClickHandler([this] { Command17_Click(); });
+  Command6.setClickHandler([this] { Command6_Click(); });
+  Command8.setClickHandler([this] { Command8_Click(); });
+  tu.setTickHandler([this] { tu_Timer(); });
+  tu1.setClickHandler([this] { tu1_Click(); });
 }
 
 void dfgh::Command800_Click() { sectorRoad->Command800_Click(); }
@@ -188,6 +194,14 @@ void dfgh::Command15_Click() { developerButtons->Command15_Click(); }
 void dfgh::Command16_Click() { developerButtons->Command16_Click(); }
 void dfgh::Command17_Click() { developerButtons->Command17_Click(); }
 void dfgh::MakeContactAddr() { developerButtons->MakeContactAddr(); }
+void dfgh::Command6_Click() { clusterRoad->Command6_Click(); }
+void dfgh::Command8_Click() { clusterRoad->Command8_Click(); }
+void dfgh::tu_Timer() { clusterRoad->tu_Timer(); }
+void dfgh::tu1_Click() { clusterRoad->tu1_Click(); }
+void dfgh::tu22_Click() { clusterRoad->tu22_Click(); }
+QString dfgh::ScanFragments(const QString& source) { return clusterRoad->ScanFragments(source); }
+QString dfgh::ScanPrimaryFragments(const QString& source) { return clusterRoad->ScanPrimaryFragments(source); }
+void dfgh::ok102022CU_Click() { clusterRoad->ok102022CU_Click(); }
 
 void dfgh::Command7_Click() {
   closing = true;

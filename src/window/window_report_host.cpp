@@ -31,4 +31,14 @@ void WindowReportHost::filesNotWritten(const ReportFileFault& fault) {
                                                   .arg(path, fault.reason));
 }
 
+bool endReport(dfgh& w, const ReportResult& result, std::int64_t pathsListed) {
+  if (pathsListed > 0 && w.variant() != Variant::Sector2026Wide) w.Text48 = QStringLiteral("ok");
+  w.Text9.setEnabled(true);
+  w.Text11.setEnabled(true);
+  if (result.end != ReportEnd::CutShort) return true;
+  // Nothing is written: an incomplete report must not pass for a complete one.
+  w.Text7.setText(reportCutShortText(result.rowsDone, result.rowCount));
+  return false;
+}
+
 }  // namespace fendral

@@ -1,6 +1,8 @@
 #pragma once
 // A report's surroundings in the window: the analysis bar and its label, the
 // status box, the yield that stops when the window closes, the message box.
+#include <cstdint>
+
 #include "report/report_core.h"
 
 namespace fendral {
@@ -19,5 +21,10 @@ class WindowReportHost : public ReportHost {
  private:
   dfgh& w_;
 };
+
+// The window after a report: Text48 as the path reader of the variant leaves
+// it, the sector boxes enabled again, and a report cut short said in the
+// status box. Returns whether the report ran to its end.
+bool endReport(dfgh& w, const ReportResult& result, std::int64_t pathsListed);
 
 }  // namespace fendral

@@ -33,13 +33,14 @@ QString cp936Text(const QString& path, const QByteArray& bytes) {
   return decoder(bytes);
 }
 
-// A row unscrambled: eleven decimal texts joined by blanks, closed by CR LF.
-std::optional<DecodedRow> parseRow(const QString& plain, const ReportKeys& keys) {
+// A row unscrambled: N decimal texts joined by blanks, closed by CR LF.
+template <std::size_t N>
+std::optional<std::array<double, N>> parseFields(const QString& plain, const ReportKeys& keys) {
   if (!plain.endsWith(kCrLf)) return std::nullopt;
   const QStringList fields = plain.chopped(2).split(QLatin1Char(' '));
-  if (fields.size() != 11) return std::nullopt;
-  DecodedRow row{};
-  for (int k = 0; k < 11; ++k) {
+  if (fields.size() != qsizetype(N)) return std::nullopt;
+  std::array<double, N> row{};
+  for (std::size_t k = 0; k < N; ++k) {
     const QString& f = fields[k];
     if (f.isEmpty() || f.contains(QLatin1Char('.')) || f.contains(QLatin1Char('e'))) return std::nullopt;
     const std::optional<double> n = strictNumber(f);
@@ -47,6 +48,38 @@ std::optional<DecodedRow> parseRow(const QString& plain, const ReportKeys& keys)
     row[k] = *n - (k < 4 ? keys.ColumnOffsets[k] : 0);
   }
   return row;
+}
+
+std::optional<DecodedRow> parseRow(const QString& plain, const ReportKeys& keys) { return parseFields<11>(plain, keys); }
+
+// The salt of FragSaltFile's text and the keys it gives.
+double recoverSalt(const QString& path, const QString& saltText, QStringView CaptionTag,
+                   const ReportKeyConstants& constants) {
+  if (saltText.size() < 11 + 2 || !saltText.endsWith(kCrLf)) fail(path, QStringLiteral("too short"));
+  // SaltMask depends on CaptionTag alone: any salt gives it.
+  const KeyPair mask = deriveReportKeys(CaptionTag, constants, 0).SaltMask;
+  const QString salt = s_xor_trans(QStringView(saltText).first(11), mask.low, mask.high);
+  const std::optional<double> saltValue = strictNumber(salt);
+  if (!saltValue || salt.size() != 11 || std::any_of(salt.begin(), salt.end(), [](QChar c) { return !c.isDigit(); }))
+    fail(path, QStringLiteral("salt \"%1\" is no 11-digit number").arg(salt));
+  return *saltValue;
+}
+
+// FragSaltFile of either report: its bytes, the salt, the keys and the lines after SaltText.
+template <class Report>
+void readSaltFile(const QString& path, QStringView CaptionTag, const ReportKeyConstants& constants, Report& r) {
+  r.saltBytes = readAll(path);
+  const QString saltText = cp936Text(path, r.saltBytes);
+  r.ReportSalt = recoverSalt(path, saltText, CaptionTag, constants);
+  r.keys = deriveReportKeys(CaptionTag, constants, r.ReportSalt);
+  r.saltLines = saltText.mid(11).chopped(2).split(kCrLf);
+}
+
+QStringList nonEmptyLines(const QString& text) {
+  QStringList lines;
+  for (const QString& line : text.split(kCrLf))
+    if (!line.isEmpty()) lines << line;
+  return lines;
 }
 
 // Rows, then whatever follows them (the PathList of FragListFile): every print
@@ -87,26 +120,40 @@ ReportFileNames localPaths(const ReportFileNames& n) {
 
 DecodedReport decodeReport(const ReportFileNames& paths, QStringView CaptionTag, const ReportKeyConstants& constants) {
   DecodedReport r;
-  r.saltBytes = readAll(paths.FragSaltFile);
-  const QString saltText = cp936Text(paths.FragSaltFile, r.saltBytes);
-  if (saltText.size() < 11 + 2 || !saltText.endsWith(kCrLf)) fail(paths.FragSaltFile, QStringLiteral("too short"));
-  // SaltMask depends on CaptionTag alone: any salt gives it.
-  const KeyPair mask = deriveReportKeys(CaptionTag, constants, 0).SaltMask;
-  const QString salt = s_xor_trans(QStringView(saltText).first(11), mask.low, mask.high);
-  const std::optional<double> saltValue = strictNumber(salt);
-  if (!saltValue || salt.size() != 11 || std::any_of(salt.begin(), salt.end(), [](QChar c) { return !c.isDigit(); }))
-    fail(paths.FragSaltFile, QStringLiteral("salt \"%1\" is no 11-digit number").arg(salt));
-  r.ReportSalt = *saltValue;
-  r.keys = deriveReportKeys(CaptionTag, constants, r.ReportSalt);
-  r.saltLines = saltText.mid(11).chopped(2).split(kCrLf);
+  readSaltFile(paths.FragSaltFile, CaptionTag, constants, r);
 
   r.listBytes = readAll(paths.FragListFile);
   r.rows = parseList(paths.FragListFile, cp936Text(paths.FragListFile, r.listBytes), r.keys, &r.pathList);
-  for (const QString& line : r.pathList.split(kCrLf))
-    if (!line.isEmpty()) r.pathLines << line;
+  r.pathLines = nonEmptyLines(r.pathList);
 
   r.cu8Bytes = readAll(paths.FragListFileCu8);
   r.cu8Rows = parseList(paths.FragListFileCu8, cp936Text(paths.FragListFileCu8, r.cu8Bytes), r.keys, nullptr);
+  return r;
+}
+
+DecodedClusterReport decodeClusterReport(const ReportFileNames& paths, QStringView CaptionTag,
+                                         const ReportKeyConstants& constants) {
+  DecodedClusterReport r;
+  readSaltFile(paths.FragSaltFile, CaptionTag, constants, r);
+
+  // One print: the rows, each closed by its scrambled CR LF, then the plain
+  // PathList, which begins with a plain CR LF (scrambled units never are CR).
+  r.listBytes = readAll(paths.FragListFile);
+  const QString text = cp936Text(paths.FragListFile, r.listBytes);
+  if (!text.endsWith(kCrLf)) fail(paths.FragListFile, QStringLiteral("does not end with CR LF"));
+  const QString body = text.chopped(2);
+  const qsizetype plainAt = body.indexOf(kCrLf);
+  const QString rows = r.keys.scramble(plainAt < 0 ? body : body.first(plainAt));
+  for (qsizetype at = 0; at < rows.size();) {
+    const qsizetype end = rows.indexOf(kCrLf, at);
+    if (end < 0) fail(paths.FragListFile, QStringLiteral("a row without its CR LF"));
+    const auto row = parseFields<9>(rows.mid(at, end + 2 - at), r.keys);
+    if (!row) fail(paths.FragListFile, QStringLiteral("row %1 is no row").arg(r.rows.size() + 1));
+    r.rows.push_back(*row);
+    at = end + 2;
+  }
+  r.pathList = plainAt < 0 ? QString() : body.mid(plainAt);
+  r.pathLines = nonEmptyLines(r.pathList);
   return r;
 }
 

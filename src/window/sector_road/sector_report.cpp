@@ -47,14 +47,7 @@ void SectorRoad::reportOf(const SweepBoxes& boxes, const QString& batchText, con
   ++reportsBegun;
   WindowReportHost host(w_);
   const BySectorReportResult result = runBySectorReport(*w_.frags, in, w_.tree(), host, *w_.fileOps);
-  if (result.pathsListed > 0 && in.variant != Variant::Sector2026Wide) w_.Text48 = QStringLiteral("ok");
-  w_.Text9.setEnabled(true);
-  w_.Text11.setEnabled(true);
-  if (result.end == ReportEnd::CutShort) {
-    // Nothing of this batch is written: an incomplete report must not pass for a complete one.
-    w_.Text7.setText(reportCutShortText(result.rowsDone, result.rowCount));
-    return;
-  }
+  if (!endReport(w_, result, result.pathsListed)) return;
   w_.ProgressBar1.setValue(1);
   w_.ProgressBar2.setValue(1);
   w_.Label3.setText(QStringLiteral("扫描完成 ") + QStringLiteral("100%"));
