@@ -18,4 +18,16 @@ QString faultyChunksText(int chunks, const QString& firstError) {
          firstError;
 }
 
+QString shortProbesText(std::int64_t probes, const QString& firstError) {
+  return QStringLiteral("扫描已结束，但有") + spacedDecimalText(static_cast<double>(probes)) +
+         QStringLiteral(" 个探测位置读取不完整或读取失败，未读到的字节按 0 检查。") + QStringLiteral("第一个错误：") +
+         firstError;
+}
+
+QString runEntriesFullText(std::int64_t lastIndex, double sector) {
+  return QStringLiteral("页记录已满（最多到第") + spacedDecimalText(static_cast<double>(lastIndex)) +
+         QStringLiteral(" 项），扫描在第") + spacedDecimalText(sector) +
+         QStringLiteral(" 扇区处停止，只列出此前找到的页");
+}
+
 }  // namespace fendral

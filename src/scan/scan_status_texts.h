@@ -2,6 +2,8 @@
 // Status box texts of the by-sector scan about its source.
 #include <QString>
 
+#include <cstdint>
+
 namespace fendral {
 
 // reason: the device layer's "<path>: <reason>".
@@ -9,5 +11,10 @@ QString sourceNotOpenedText(const QString& reason);
 // A read that met the end of the source before the end sector.
 QString sourceEndsText(const QString& source, double sector);
 QString faultyChunksText(int chunks, const QString& firstError);
+
+// The older listers: probes read short, what they found is listed.
+QString shortProbesText(std::int64_t probes, const QString& firstError);
+// The older listers: a page needed a run entry beyond the last index.
+QString runEntriesFullText(std::int64_t lastIndex, double sector);
 
 }  // namespace fendral

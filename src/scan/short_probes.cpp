@@ -1,0 +1,18 @@
+#include "scan/short_probes.h"
+
+#include <algorithm>
+
+#include "scan/probe_reader.h"
+
+namespace fendral {
+
+void ShortProbes::note(const ProbeReader& reader) {
+  if (reader.delivered() == PROBE_BYTES) return;
+  const double start = static_cast<double>(reader.probeStart());
+  const double wanted = std::clamp(rangeEnd_ - start, 0.0, static_cast<double>(PROBE_BYTES));
+  if (reader.delivered() >= wanted) return;
+  if (count_ == 0) firstStop_ = reader.probeStart() + reader.delivered();
+  ++count_;
+}
+
+}  // namespace fendral
