@@ -21,6 +21,7 @@
 #include "support/disk_image.h"
 #include "window/dfgh.h"
 #include "window/qt/main_window.h"
+#include "window/sector_road/sector_road.h"
 
 using namespace fendral;
 
@@ -118,7 +119,7 @@ int main(int argc, char** argv) {
     state.raw.tick();
     road.push_back(secondsSince(t0));
     maxGapMs = std::max(maxGapMs, std::chrono::duration<double, std::milli>(state.Yield.maxLoopGap()).count());
-    complete = complete && state.lastScanOutcome.kind == ScanOutcome::Kind::Complete &&
+    complete = complete && state.sectorRoad->lastScanOutcome.kind == ScanOutcome::Kind::Complete &&
                state.Label4.text().endsWith(QStringLiteral("100%")) && state.Command800.enabled() &&
                state.Text7.text().endsWith(spacedDecimalText(static_cast<double>(runs)));
   }

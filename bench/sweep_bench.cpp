@@ -17,12 +17,13 @@
 #include <vector>
 
 #include "scan/disk_chunk_source.h"
-#include "scan/no_yield.h"
 #include "scan/sector_sweep.h"
 #include "sources/disk_access.h"
+#include "sources/no_yield.h"
 #include "support/bench_measures.h"
 #include "support/disk_image.h"
 #include "window/dfgh.h"
+#include "window/sector_road/sector_road.h"
 
 using namespace fendral;
 
@@ -196,8 +197,8 @@ int main(int argc, char** argv) {
     t0 = Clock::now();
     w.ScanSectorFragments(w.Text3.text());
     swept.push_back(seconds(t0));
-    if (w.lastScanOutcome.kind != ScanOutcome::Kind::Complete) {
-      std::fprintf(stderr, "sweep_bench: the scan did not complete: %s\n", qPrintable(w.lastScanOutcome.text));
+    if (w.sectorRoad->lastScanOutcome.kind != ScanOutcome::Kind::Complete) {
+      std::fprintf(stderr, "sweep_bench: the scan did not complete: %s\n", qPrintable(w.sectorRoad->lastScanOutcome.text));
       return 1;
     }
 

@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "scan/chunk_source.h"
-#include "scan/no_yield.h"
 #include "scan/page_checksum.h"
 #include "scan/scan_inputs.h"
 #include "scan/sector_sweep.h"
 #include "sources/bytes.h"
-#include "window/yield.h"
+#include "sources/no_yield.h"
+#include "sources/yield.h"
 
 namespace {
 

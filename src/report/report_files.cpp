@@ -1,11 +1,5 @@
 #include "report/report_files.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QSaveFile>
-
-#include <memory>
-
 #include "sources/posix/drive_roots.h"
 
 namespace fendral {
@@ -30,25 +24,5 @@ void Cp936Text::print(QStringView text) {
 }
 
 QString reportFilePath(const QString& name) { return driveFilePath(name); }
-
-std::optional<ReportFileFault> writeReportFiles(const std::vector<ReportFile>& files) {
-  const QString root = QDir(driveRootFolder(QStringLiteral("C:"))).absolutePath();
-  std::vector<std::unique_ptr<QSaveFile>> open;
-  for (const ReportFile& f : files) {
-    // The names are made of fixed pieces and box texts cleared of separators;
-    // this keeps it so whatever a box held.
-    if (QFileInfo(f.path).absolutePath() != root)
-      return ReportFileFault{f.path, QStringLiteral("not in the folder of drive C, %1").arg(root)};
-    auto file = std::make_unique<QSaveFile>(f.path);
-    if (!file->open(QIODevice::WriteOnly)) return ReportFileFault{f.path, file->errorString()};
-    for (QByteArrayView piece : f.pieces)
-      if (file->write(piece.data(), piece.size()) != piece.size()) return ReportFileFault{f.path, file->errorString()};
-    open.push_back(std::move(file));
-  }
-  // Unfinished files are dropped by their destructors above; now replace the old ones.
-  for (std::size_t k = 0; k < open.size(); ++k)
-    if (!open[k]->commit()) return ReportFileFault{files[k].path, open[k]->errorString()};
-  return std::nullopt;
-}
 
 }  // namespace fendral

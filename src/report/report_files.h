@@ -8,6 +8,7 @@
 #include <QStringEncoder>
 #include <QStringView>
 
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -44,9 +45,24 @@ struct ReportFileFault {
 // The path of a report file name in the folder of drive C's root.
 QString reportFilePath(const QString& name);
 
-// Writes all files or, when one cannot be created or written, none of them:
-// files of the same names are replaced only once every new file is complete.
-// Only files in the root folder of drive C are written.
-std::optional<ReportFileFault> writeReportFiles(const std::vector<ReportFile>& files);
+// The system calls the batch is written through; tests make them fail.
+class FileOps {
+ public:
+  virtual ~FileOps() = default;
+  // As the POSIX calls of the same names: -1 and errno on failure.
+  virtual int openat(int dir, const char* name, int flags, int mode);
+  virtual long write(int fd, const void* bytes, std::size_t size);
+  virtual int fdatasync(int fd);
+  virtual int close(int fd);
+  virtual int renameat(int dir, const char* from, const char* to);
+};
+FileOps& systemFileOps();
+
+// Writes all files or, when one cannot be written whole, none of them: each is
+// written to a temporary file beside it and made durable, and only when every
+// one is, they are renamed into place. A name that is a symbolic link is
+// replaced itself, its target left alone. Only files in the root folder of
+// drive C are written.
+std::optional<ReportFileFault> writeReportFiles(const std::vector<ReportFile>& files, FileOps& ops = systemFileOps());
 
 }  // namespace fendral

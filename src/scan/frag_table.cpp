@@ -4,8 +4,8 @@
 #include <new>
 #include <stdexcept>
 
-#include "scan/no_yield.h"
-#include "window/yield.h"
+#include "sources/no_yield.h"
+#include "sources/yield.h"
 
 namespace fendral {
 

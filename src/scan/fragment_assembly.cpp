@@ -1,9 +1,9 @@
 #include "scan/fragment_assembly.h"
 
-#include "scan/no_yield.h"
 #include "scan/page_checksum.h"
 #include "scan/page_confidence.h"
-#include "window/yield.h"
+#include "sources/no_yield.h"
+#include "sources/yield.h"
 
 namespace fendral {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "scan/no_yield.h"
 #include "scan/page_checksum.h"
 #include "scan/page_header.h"
-#include "window/yield.h"
+#include "sources/no_yield.h"
+#include "sources/yield.h"
 
 namespace fendral {
 

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "scan/no_yield.h"
 #include "scan/page_checksum.h"
 #include "scan/page_header.h"
-#include "window/yield.h"
+#include "sources/no_yield.h"
+#include "sources/yield.h"
 
 namespace fendral {
 

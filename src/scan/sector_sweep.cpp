@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "scan/no_yield.h"
 #include "scan/page_checksum.h"
 #include "scan/page_confidence.h"
 #include "scan/page_recognition.h"
-#include "window/yield.h"
+#include "sources/no_yield.h"
+#include "sources/yield.h"
 
 namespace fendral {
 

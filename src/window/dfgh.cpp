@@ -1,5 +1,6 @@
 #include "window/dfgh.h"
 
+#include "window/sector_road/sector_road.h"
 #include "window/window_texts.h"
 
 namespace fendral {
@@ -110,7 +111,8 @@ dfgh::dfgh(Variant variant, SystemTree tree)
       Command9("Command9", ControlKind::Button, QStringLiteral("Command9"), {1440, 5640, 975, 375}, kWindow, &Frame1),
       disk(tree_),
       frags(std::make_unique<FragTable>()),
-      runs(std::make_unique<RunTable>()) {
+      runs(std::make_unique<RunTable>()),
+      sectorRoad(std::make_unique<SectorRoad>(*this)) {
   // Creation order is the tab order: the working area first, then the rest.
   // Label5 comes before Frame1 so that the frame covers it; Text52 comes after
   // it so that it stays editable above the frame.
@@ -152,6 +154,12 @@ void dfgh::wireClicks() {
   Command100.setClickHandler([this] { Command100_Click(); });
   Command7.setClickHandler([this] { Command7_Click(); });
 }
+
+void dfgh::Command800_Click() { sectorRoad->Command800_Click(); }
+void dfgh::raw_Timer() { sectorRoad->raw_Timer(); }
+void dfgh::Command100_Click() { sectorRoad->Command100_Click(); }
+QString dfgh::ScanSectorFragments(const QString& source) { return sectorRoad->ScanSectorFragments(source); }
+void dfgh::ok102022_Click() { sectorRoad->ok102022_Click(); }
 
 void dfgh::Command7_Click() {
   closing = true;

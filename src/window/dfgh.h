@@ -12,14 +12,15 @@
 #include <vector>
 
 #include "scan/frag_table.h"
-#include "scan/scan_outcome.h"
 #include "sources/disk_access.h"
 #include "sources/posix/system_tree.h"
+#include "sources/yield.h"
 #include "window/control.h"
-#include "window/variant.h"
-#include "window/yield.h"
+#include "window/variant_names.h"
 
 namespace fendral {
+
+class SectorRoad;
 
 class dfgh {
   // First, so that everything below may refer to them while being made.
@@ -113,29 +114,19 @@ class dfgh {
   // ---- subsystem 2: page scan ----------------------------------------------
   // The by-sector sweep of a source text (the forms of ReadSectorHex): reads
   // its inputs from the boxes, fills FragTable and hands every full batch to
-  // ok102022_Click. Returns the empty text; how it ended is in lastScanOutcome.
-  // Inputs it cannot use and a source it cannot open are refused before
-  // anything is touched, with the reason in Text7.
+  // the report. Returns the empty text; how it ended is in
+  // sectorRoad->lastScanOutcome. Inputs it cannot use and a source it cannot
+  // open are refused before anything is touched, with the reason in Text7.
   QString ScanSectorFragments(const QString& source);
-  ScanOutcome lastScanOutcome;
-  // The scan's own access to its source: sector reads made while it runs go
-  // through `disk` and can neither end nor move it.
-  DiskAccess scanDisk{tree_};
-  // A batch is handed over when FragCount exceeds this; tests make it small.
-  int fragBatchLimit = FRAG_BATCH_LIMIT;
 
   // ---- subsystem 3: fragment report ----------------------------------------
   // The by-sector report of FragTable rows 0 to FragCount: numbers the kept rows
   // (rewriting their FragEndSector and FragSerial) and writes FragListFile,
   // FragListFileCu8 and FragSaltFile to the root folder of drive C. Reads its
   // inputs from the boxes when it starts (Text3, Text9, Text52, Text57, Text50,
-  // Text33) and Text11, Text9, Text61, Text62 for the salt file; page 32 is read
-  // through an access of its own, so `disk` stays as the scan left it.
+  // Text33, Text11, Text62, Text61); page 32 is read through an access of its
+  // own, so `disk` stays as the scan left it.
   void ok102022_Click();
-  // Reports begun since the window was made. Every report that starts while a
-  // sweep runs is a batch hand-over, so the road counts the batches its sweep
-  // handed over from this, not from the batch box the keyboard can reach.
-  int reportsBegun() const { return reportsBegun_; }
 
   // ---- subsystem 4: window and run control ---------------------------------
   // The load event: brings the window into its start state, before it is first shown.
@@ -156,23 +147,15 @@ class dfgh {
   // Appends 39 characters to HiddenText; HiddenTextTail = its characters 25 to 39.
   void BuildHiddenStrings();
   void Command7_Click();
-  // True while a scan road runs: Command800, raw and Command100 then do nothing.
-  bool roadRunning() const { return roadRunning_; }
+  // True while a scan road runs: the scan buttons and timers then do nothing.
+  bool roadRunning = false;
+
+  // ---- the roads, each with its own state ------------------------------------
+  std::unique_ptr<SectorRoad> sectorRoad;
 
  private:
   void add(Control& c);
   void wireClicks();
-  // Command100_Click's work: true when the sweep went over the source.
-  bool scanFromSourceBox();
-  // The report a swept source still needs after `batches` hand-overs, and the
-  // status of one that was not swept.
-  void reportAfterSweep(bool swept, int batches);
-
-  bool roadRunning_ = false;
-  int reportsBegun_ = 0;
-
-  bool scanRunning_ = false;
-
 };
 
 }  // namespace fendral

@@ -10,6 +10,7 @@
 #include <QFile>
 
 #include <gtest/gtest.h>
+#include "support/test_data.h"
 
 #include <array>
 #include <random>
@@ -67,8 +68,9 @@ TEST(PageChecksumDigitText, RandomPages) {
 }
 
 TEST(PageChecksumDigitText, RealDataFile) {
-  QFile file(QDir(QStringLiteral(FENDRAL_TESTDATA_DIR)).filePath(QStringLiteral("AngularJs_CRUD_Database1.mdf")));
-  if (!file.open(QIODevice::ReadOnly)) GTEST_SKIP() << "no test data in " << FENDRAL_TESTDATA_DIR;
+  FENDRAL_NEED_TEST_DATA("AngularJs_CRUD_Database1.mdf");
+  QFile file(test::testDataPath("AngularJs_CRUD_Database1.mdf"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QByteArray data = file.readAll();
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(data.constData());
   for (qsizetype at = 0; at + PAGE_BYTES <= data.size(); at += PAGE_BYTES)

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "scan/no_yield.h"
-#include "window/yield.h"
+#include "sources/no_yield.h"
+#include "sources/yield.h"
 
 namespace fendral {
 namespace {

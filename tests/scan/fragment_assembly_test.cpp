@@ -3,9 +3,9 @@
 #include <initializer_list>
 #include <vector>
 
-#include "scan/no_yield.h"
 #include "scan/scan_image.h"
 #include "scan/sector_sweep.h"
+#include "sources/no_yield.h"
 
 namespace fendral {
 namespace {

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "scan/chunk_arrays.h"
-#include "scan/no_yield.h"
 #include "scan/page_checksum.h"
 #include "scan/page_recognition.h"
 #include "scan/scan_image.h"
 #include "sources/bytes.h"
-#include "window/yield.h"
+#include "sources/no_yield.h"
+#include "sources/yield.h"
 
 namespace fendral {
 namespace {

@@ -5,8 +5,8 @@
 #include <functional>
 
 #include "scan/chunk_arrays.h"
-#include "scan/no_yield.h"
 #include "scan/scan_image.h"
+#include "sources/no_yield.h"
 
 namespace fendral {
 namespace {

@@ -6,11 +6,12 @@
 #include <iterator>
 #include <string>
 
-#include "scan/no_yield.h"
 #include "scan/page_checksum.h"
 #include "scan/sector_sweep.h"
 #include "sources/bytes.h"
+#include "sources/no_yield.h"
 #include "support/disk_image.h"
+#include "support/test_data.h"
 
 namespace fendral::test {
 
@@ -90,7 +91,7 @@ ScanInputs inputsForSource(double sectors) {
 }
 
 std::vector<std::uint8_t> readTestFile(const char* name) {
-  std::ifstream file(std::string(FENDRAL_TESTDATA_DIR) + "/" + name, std::ios::binary);
+  std::ifstream file(testDataPath(QString::fromUtf8(name)).toStdString(), std::ios::binary);
   if (!file) return {};
   return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }

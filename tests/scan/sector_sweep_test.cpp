@@ -1,16 +1,17 @@
 #include "scan/sector_sweep.h"
 
 #include <gtest/gtest.h>
+#include "support/test_data.h"
 
 #include <cstdio>
 #include <map>
 #include <vector>
 
 #include "scan/chunk_arrays.h"
-#include "scan/no_yield.h"
 #include "scan/page_confidence.h"
 #include "scan/page_recognition.h"
 #include "scan/scan_image.h"
+#include "sources/no_yield.h"
 
 namespace fendral {
 namespace {
@@ -236,14 +237,9 @@ TEST(SectorSweepTest, RealDataFiles) {
       // Torn-page bits where the checksum would be: page 437 has nothing to confirm it.
       {"SessionShoppingCart_NORTHWND.MDF", 408, {{100, 407}, {-1, 1}}, {437}, 437},
   };
-  int found = 0;
   for (const RealFileCase& c : cases) {
+    FENDRAL_NEED_TEST_DATA(c.name);
     const auto file = test::readTestFile(c.name);
-    if (file.empty()) {
-      std::printf("test data file %s not found in %s: skipped\n", c.name, FENDRAL_TESTDATA_DIR);
-      continue;
-    }
-    ++found;
     const RealFile r = scanRealFile(file);
     EXPECT_EQ(r.taken, c.taken) << c.name;
     EXPECT_EQ(r.ratings, c.ratings) << c.name;
@@ -253,7 +249,6 @@ TEST(SectorSweepTest, RealDataFiles) {
     EXPECT_EQ(r.fragments[0].FragLastPage, c.lastPage) << c.name;
     EXPECT_EQ(r.fragments[0].FragStartSector, 1'001) << c.name;
   }
-  if (found == 0) GTEST_SKIP() << "no test data file in " << FENDRAL_TESTDATA_DIR;
 }
 
 }  // namespace

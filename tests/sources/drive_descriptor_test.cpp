@@ -1,6 +1,6 @@
+#include <QDir>
 #include <QFile>
-
-#include <iostream>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -56,14 +56,18 @@ TEST(DriveDescriptorTest, PtrToTrimStrTrimsBlanksOnly) {
   EXPECT_EQ(PtrToTrimStr(nullptr), QString());
 }
 
-TEST(DriveDescriptorTest, PrintsThisMachinesDrives) {
+// This machine's whole disks, as /sys/block lists them, are drives 0 to n - 1
+// and nothing beyond; their texts come trimmed.
+TEST(DriveDescriptorTest, ThisMachinesWholeDisksAreNumberedFromZero) {
+  const QStringList disks = QDir(QStringLiteral("/sys/block"))
+                                .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+                                .filter(QRegularExpression(QStringLiteral("^(?!loop|ram|zram)")));
   const SystemTree tree;
   for (int n = 0; n <= 24; ++n) {
+    SCOPED_TRACE(n);
     const DriveDescriptor d = GetDriveDescriptor(tree, QStringLiteral("PhysicalDrive") + QString::number(n));
-    if (!d.Valid) continue;
-    std::cout << "PhysicalDrive" << n << ": vendor '" << d.Vendor.toStdString() << "' product '"
-              << d.Product.toStdString() << "' revision '" << d.Revision.toStdString() << "' removable "
-              << d.Removable << "\n";
+    EXPECT_EQ(d.Valid, n < disks.size());
+    for (const QString& text : {d.Vendor, d.Product, d.Revision}) EXPECT_EQ(text, text.trimmed());
   }
 }
 

@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include <gtest/gtest.h>
+#include "support/test_data.h"
 
 #include <vector>
 
@@ -122,8 +123,8 @@ TEST(PathReader, ShortTextCountsMissingUnitsAsZero) {
 
 // Page 32 of real data files: bytes 32 x 8192 to + 1024.
 TEST(PathReader, RealDataFiles) {
-  const QDir dir(QStringLiteral(FENDRAL_TESTDATA_DIR));
-  if (!dir.exists()) GTEST_SKIP() << "no test data folder " << FENDRAL_TESTDATA_DIR;
+  FENDRAL_NEED_TEST_DATA({});
+  const QDir dir(test::testDataPath({}));
   const struct {
     const char* file;
     const char16_t* path;

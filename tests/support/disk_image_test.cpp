@@ -12,6 +12,7 @@
 #include "scan/page_checksum.h"
 #include "sources/bytes.h"
 #include "support/disk_image.h"
+#include "support/test_data.h"
 
 namespace fendral::test {
 namespace {
@@ -90,7 +91,8 @@ TEST(DiskImageTest, FragmentsBeyond2TiBWithGapsPathAndGroundTruth) {
 TEST(DiskImageTest, RealFileAndNoiseLandWhereAsked) {
   QTemporaryDir dir;
   const QString path = dir.filePath("mix.img");
-  const QString real = QStringLiteral(FENDRAL_TESTDATA_DIR "/AngularJs_CRUD_Database1.mdf");
+  FENDRAL_NEED_TEST_DATA("AngularJs_CRUD_Database1.mdf");
+  const QString real = test::testDataPath("AngularJs_CRUD_Database1.mdf");
   DiskImage image(path, 16 << 20);
   image.putNoise(0, 100, 5);
   const PlacedFile& placed = image.putFile(100, real);

@@ -17,8 +17,10 @@
 #include "support/road_image.h"
 #include "support/road_reports.h"
 #include "support/temp_drive_c.h"
+#include "support/test_data.h"
 #include "window/dfgh.h"
 #include "window/qt/main_window.h"
+#include "window/sector_road/sector_road.h"
 
 namespace fendral {
 namespace {
@@ -52,7 +54,7 @@ class RoadViewTest : public ::testing::Test {
     clock.start();
     while (clock.elapsed() < kRoadDeadlineMs) {
       QApplication::processEvents(QEventLoop::AllEvents, 50);
-      if (!state.raw.enabled() && !state.roadRunning()) return true;
+      if (!state.raw.enabled() && !state.roadRunning) return true;
     }
     return false;
   }
@@ -85,7 +87,7 @@ TEST_F(RoadViewTest, FragmentedFilesComeOutOfTheReportAsPlaced) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "limit " << c.limit);
     test::TempDriveC drive;
-    state.fragBatchLimit = c.limit;
+    state.sectorRoad->fragBatchLimit = c.limit;
     ASSERT_TRUE(chooseInDialog(image.path()));
     ASSERT_TRUE(scanAndWait());
     EXPECT_EQ(test::reportFilesIn(drive.path()).size(), 3u * std::max(c.batches, 1));
@@ -140,8 +142,10 @@ TEST_F(RoadViewTest, KeyPressOnCommand100DuringAScanDoesNothing) {
 // between them: one fragment per piece, from its first to its last page that
 // carries a header, and page 32 gives the path the files were made with.
 TEST_F(RoadViewTest, RealDataFilesCutIntoPiecesComeOutOnePiecePerFragment) {
-  const QString angular = QStringLiteral(FENDRAL_TESTDATA_DIR "/AngularJs_CRUD_Database1.mdf");
-  const QString northwind = QStringLiteral(FENDRAL_TESTDATA_DIR "/SessionShoppingCart_NORTHWND.MDF");
+  FENDRAL_NEED_TEST_DATA("AngularJs_CRUD_Database1.mdf");
+  FENDRAL_NEED_TEST_DATA("SessionShoppingCart_NORTHWND.MDF");
+  const QString angular = test::testDataPath("AngularJs_CRUD_Database1.mdf");
+  const QString northwind = test::testDataPath("SessionShoppingCart_NORTHWND.MDF");
   struct Piece {
     test::FilePiece piece;
     std::uint32_t first, last;  // its first and last page with a header

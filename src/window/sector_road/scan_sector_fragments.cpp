@@ -2,13 +2,14 @@
 #include <utility>
 
 #include "scan/disk_chunk_source.h"
-#include "scan/no_yield.h"
 #include "scan/scan_boxes.h"
 #include "scan/scan_status_texts.h"
 #include "scan/sector_sweep.h"
+#include "sources/no_yield.h"
 #include "sources/number_texts.h"
 #include "window/dfgh.h"
 #include "window/list_headers.h"
+#include "window/sector_road/sector_road.h"
 
 namespace fendral {
 
@@ -28,10 +29,10 @@ class OpenSource {
 
 }  // namespace
 
-QString dfgh::ScanSectorFragments(const QString& source) {
+QString SectorRoad::ScanSectorFragments(const QString& source) {
   // A second sweep started from inside this one would share its table and source.
   if (scanRunning_) return {};
-  if (closing) {
+  if (w_.closing) {
     lastScanOutcome = {ScanOutcome::Kind::Stopped, {}};
     return {};
   }
@@ -42,10 +43,10 @@ QString dfgh::ScanSectorFragments(const QString& source) {
   } running{scanRunning_};
 
   // Every input is read and checked before anything is touched.
-  const ScanBoxes boxes{Text59.text(), Text56.text(), Text52.text(), Text34.text(), Text9.text(),
-                        Text10.text(), Text11.text(), Text50.text(), Text51.text()};
+  const ScanBoxes boxes{w_.Text59.text(), w_.Text56.text(), w_.Text52.text(), w_.Text34.text(), w_.Text9.text(),
+                        w_.Text10.text(), w_.Text11.text(), w_.Text50.text(), w_.Text51.text()};
   if (const QString refusal = refuseScanBoxes(boxes); !refusal.isEmpty()) {
-    Text7.setText(refusal);
+    w_.Text7.setText(refusal);
     lastScanOutcome = {ScanOutcome::Kind::Refused, refusal};
     return {};
   }
@@ -54,63 +55,63 @@ QString dfgh::ScanSectorFragments(const QString& source) {
   scanDisk.clearError();
   if (!scanDisk.OpenDisk(QStringLiteral("\\\\.\\") + source)) {
     const QString text = sourceNotOpenedText(scanDisk.lastError());
-    Text7.setText(text);
+    w_.Text7.setText(text);
     lastScanOutcome = {ScanOutcome::Kind::NotOpened, text};
     return {};
   }
   const OpenSource opened(scanDisk);
   scanDisk.GetDiskGeometry();  // not used by the sweep
 
-  ProgressBar1.setMaximum(1);
-  frags->FragCount = -1;
-  ProgressBar1.setMinimum(0);
-  setFragmentListHeaders(ListView1);
-  ProgressBar1.setMinimum(0);
-  ProgressBar1.setMaximum(1);
+  w_.ProgressBar1.setMaximum(1);
+  w_.frags->FragCount = -1;
+  w_.ProgressBar1.setMinimum(0);
+  setFragmentListHeaders(w_.ListView1);
+  w_.ProgressBar1.setMinimum(0);
+  w_.ProgressBar1.setMaximum(1);
   SectorSweep sweep(plan);
-  emptyForScan(*frags, Yield);
+  emptyForScan(*w_.frags, w_.Yield);
   double FragBatchNo = 0;
-  Text57.setText(QStringLiteral("0"));
+  w_.Text57.setText(QStringLiteral("0"));
 
   DiskChunkSource chunks(scanDisk, plan.ScanEndSector, source);
   FragTableSink sink(
-      *frags,
+      *w_.frags,
       [&] {
-        if (closing) {
+        if (w_.closing) {
           // Nothing more is reported; the rows only make room.
           NoYield none;
-          emptyAfterHandOver(*frags, none, fragBatchLimit);
+          emptyAfterHandOver(*w_.frags, none, fragBatchLimit);
           return;
         }
         FragBatchNo += 1;
-        Text57.setText(spacedDecimalText(FragBatchNo));
-        Text61.setText(spacedDecimalText(frags->FragEndSector[static_cast<std::size_t>(frags->FragCount)]));
-        Text62.setText(spacedDecimalText(frags->FragStartSector[0]));
+        w_.Text57.setText(spacedDecimalText(FragBatchNo));
+        w_.Text61.setText(spacedDecimalText(w_.frags->FragEndSector[static_cast<std::size_t>(w_.frags->FragCount)]));
+        w_.Text62.setText(spacedDecimalText(w_.frags->FragStartSector[0]));
         ok102022_Click();
-        emptyAfterHandOver(*frags, Yield, fragBatchLimit);
+        emptyAfterHandOver(*w_.frags, w_.Yield, fragBatchLimit);
       },
       fragBatchLimit);
 
-  for (std::int64_t c = 0; c <= plan.lastChunk() && !closing; ++c) {
-    Yield();
-    if (closing) break;
+  for (std::int64_t c = 0; c <= plan.lastChunk() && !w_.closing; ++c) {
+    w_.Yield();
+    if (w_.closing) break;
     if (const SweepProgress progress = sweepProgress(c, plan.ChunkCount); progress.update) {
-      ProgressBar1.setValue(progress.barValue);
-      if (progress.showPercent) Label3.setText(spacedDecimalText(progress.percent) + QStringLiteral(" %"));
+      w_.ProgressBar1.setValue(progress.barValue);
+      if (progress.showPercent) w_.Label3.setText(spacedDecimalText(progress.percent) + QStringLiteral(" %"));
     }
-    sweep.sweepChunk(c, chunks, sink, Yield);
-    Yield();
+    sweep.sweepChunk(c, chunks, sink, w_.Yield);
+    w_.Yield();
   }
   // The source is closed and the chunk storage released on the way out; a run
   // still open is dropped with the sweep.
 
-  if (closing) {
+  if (w_.closing) {
     lastScanOutcome = {ScanOutcome::Kind::Stopped, {}};
     return {};
   }
   if (chunks.faultyReads() > 0) {
     const QString text = faultyChunksText(chunks.faultyReads(), chunks.firstFault());
-    Text7.setText(Text7.text() + QStringLiteral("\r\n") + text);
+    w_.Text7.setText(w_.Text7.text() + QStringLiteral("\r\n") + text);
     lastScanOutcome = {ScanOutcome::Kind::ReadErrors, text, chunks.faultyReads()};
     return {};
   }

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <thread>
 
-#include "window/yield.h"
+#include "sources/yield.h"
 
 namespace fendral {
 namespace {

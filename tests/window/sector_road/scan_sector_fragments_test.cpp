@@ -19,7 +19,9 @@
 #include "support/disk_image.h"
 #include "support/report_decoder.h"
 #include "support/temp_drive_c.h"
+#include "support/test_data.h"
 #include "window/dfgh.h"
+#include "window/sector_road/sector_road.h"
 
 namespace fendral {
 
@@ -116,8 +118,8 @@ TEST_F(ScanSectorFragmentsTest, AMillionSectorSourceEndsItsPagesAtTheEndSector) 
     std::vector<TableRow> expected{loneRow(7, 123'457)};
     if (c.taken) expected.push_back(loneRow(40, static_cast<double>(c.at)));
     EXPECT_EQ(rows(), expected) << c.at;
-    EXPECT_EQ(w.lastScanOutcome.kind, Kind::Complete);
-    EXPECT_TRUE(w.lastScanOutcome.text.isEmpty());
+    EXPECT_EQ(w.sectorRoad->lastScanOutcome.kind, Kind::Complete);
+    EXPECT_TRUE(w.sectorRoad->lastScanOutcome.text.isEmpty());
     EXPECT_EQ(w.Text57.text(), "0");
     EXPECT_TRUE(w.ListView1.rows().empty());
     EXPECT_TRUE(w.ListView1.reportView());
@@ -132,7 +134,7 @@ TEST_F(ScanSectorFragmentsTest, AMillionSectorSourceEndsItsPagesAtTheEndSector) 
     EXPECT_EQ(labels.size(), 31u);
     EXPECT_EQ(std::count(bar.begin(), bar.end(), static_cast<double>(1.0f / 31.0f)), 1);
     EXPECT_EQ(w.ProgressBar1.value(), 1);
-    EXPECT_TRUE(w.scanDisk.openDescriptors().empty());
+    EXPECT_TRUE(w.sectorRoad->scanDisk.openDescriptors().empty());
   }
 }
 
@@ -149,7 +151,7 @@ TEST_F(ScanSectorFragmentsTest, TheSweepReadsChunksUpToChunkCountPlusOne) {
   img.putPage(1'081'344 + 16, lonePage(70));
   scan();
   EXPECT_EQ(rows(), (std::vector<TableRow>{loneRow(50, 1'048'576), loneRow(60, 1'081'327)}));
-  EXPECT_EQ(w.lastScanOutcome.kind, Kind::Complete);
+  EXPECT_EQ(w.sectorRoad->lastScanOutcome.kind, Kind::Complete);
 }
 
 // Pages at the last own sector of a chunk and at the first sector of the next
@@ -200,7 +202,7 @@ TEST_F(ScanSectorFragmentsTest, AFullBatchIsReportedInTheMiddleOfTheScan) {
   const std::uint64_t starts[] = {1'000, 20'003, 40'000, 70'001, 90'010, 130'000, 160'005};
   std::uint32_t pageNo = 1'000;
   for (std::uint64_t s : starts) img.putPage(s, lonePage(pageNo += 1'000));
-  w.fragBatchLimit = 3;
+  w.sectorRoad->fragBatchLimit = 3;
   w.Text33.setText(QStringLiteral("PhysicalDrive1"));
   scan();
 
@@ -210,7 +212,7 @@ TEST_F(ScanSectorFragmentsTest, AFullBatchIsReportedInTheMiddleOfTheScan) {
   // After the hand-over the table started again at row 0.
   EXPECT_EQ(rows(), (std::vector<TableRow>{loneRow(7'000, 130'000), loneRow(8'000, 160'005)}));
   for (std::size_t row = 2; row <= 4; ++row) EXPECT_EQ(w.frags->FragFirstPage[row], -1) << row;
-  EXPECT_EQ(w.lastScanOutcome.kind, Kind::Complete);
+  EXPECT_EQ(w.sectorRoad->lastScanOutcome.kind, Kind::Complete);
 
   const test::DecodedReport report =
       test::decodeReport(batchFiles(u" 1"), w.CaptionTag, defaultReportKeyConstants(ReportExporter::BySector));
@@ -227,7 +229,7 @@ TEST_F(ScanSectorFragmentsTest, AFullBatchIsReportedInTheMiddleOfTheScan) {
   EXPECT_EQ(report.saltLines.mid(8), QStringList({" 1000", " 90025"}));
 
   // The next scan starts with batch "0" again and, handing nothing over, keeps it.
-  w.fragBatchLimit = FRAG_BATCH_LIMIT;
+  w.sectorRoad->fragBatchLimit = FRAG_BATCH_LIMIT;
   std::set<QString> batchDuringSweep;
   const std::uint64_t base = w.Yield.calls();
   w.Yield.setTestHook([&](std::uint64_t n) {
@@ -277,9 +279,9 @@ TEST_F(ScanSectorFragmentsTest, UnusableInputsAreRefusedBeforeAnythingIsTouched)
     EXPECT_TRUE(fresh.Text7.text().startsWith(QString::fromUtf8(c.refusal)))
         << c.text << ": " << fresh.Text7.text().toStdString();
     EXPECT_TRUE(fresh.Text7.text().endsWith("扫描未开始")) << c.text;
-    EXPECT_EQ(fresh.lastScanOutcome.kind, Kind::Refused) << c.text;
-    EXPECT_EQ(fresh.lastScanOutcome.text, fresh.Text7.text()) << c.text;
-    EXPECT_FALSE(fresh.lastScanOutcome.swept());
+    EXPECT_EQ(fresh.sectorRoad->lastScanOutcome.kind, Kind::Refused) << c.text;
+    EXPECT_EQ(fresh.sectorRoad->lastScanOutcome.text, fresh.Text7.text()) << c.text;
+    EXPECT_FALSE(fresh.sectorRoad->lastScanOutcome.swept());
     EXPECT_EQ(fresh.frags->FragCount, 0) << c.text;
     EXPECT_EQ(fresh.frags->FragFirstPage[0], 42) << c.text;
     EXPECT_EQ(fresh.frags->FragFirstPage[1], 43) << c.text;
@@ -294,10 +296,10 @@ TEST_F(ScanSectorFragmentsTest, ASourceThatCannotBeOpenedIsNamedWithTheReason) {
   w.frags->FragCount = 0;
   w.frags->FragFirstPage[0] = 42;
   scan();
-  EXPECT_EQ(w.lastScanOutcome.kind, Kind::NotOpened);
-  EXPECT_FALSE(w.lastScanOutcome.swept());
+  EXPECT_EQ(w.sectorRoad->lastScanOutcome.kind, Kind::NotOpened);
+  EXPECT_FALSE(w.sectorRoad->lastScanOutcome.swept());
   const QString status = w.Text7.text();
-  EXPECT_EQ(status, w.lastScanOutcome.text);
+  EXPECT_EQ(status, w.sectorRoad->lastScanOutcome.text);
   EXPECT_TRUE(status.startsWith("无法打开扫描源：")) << status.toStdString();
   EXPECT_TRUE(status.contains(missing)) << status.toStdString();
   EXPECT_TRUE(status.contains("No such file or directory")) << status.toStdString();
@@ -314,10 +316,10 @@ TEST_F(ScanSectorFragmentsTest, ASourceShorterThanTheEndSectorIsScannedAsFarAsIt
   scan();
   EXPECT_EQ(rows(), (std::vector<TableRow>{loneRow(3, 1'000), loneRow(700, 40'000)}));
   // Chunk 1 stops at sector 50,000; chunks 2 and 3 read nothing.
-  EXPECT_EQ(w.lastScanOutcome.kind, Kind::ReadErrors);
-  EXPECT_TRUE(w.lastScanOutcome.swept());
-  EXPECT_EQ(w.lastScanOutcome.faultyChunks, 3);
-  const QString& text = w.lastScanOutcome.text;
+  EXPECT_EQ(w.sectorRoad->lastScanOutcome.kind, Kind::ReadErrors);
+  EXPECT_TRUE(w.sectorRoad->lastScanOutcome.swept());
+  EXPECT_EQ(w.sectorRoad->lastScanOutcome.faultyChunks, 3);
+  const QString& text = w.sectorRoad->lastScanOutcome.text;
   EXPECT_TRUE(text.contains("有 3 个数据块读取不完整")) << text.toStdString();
   EXPECT_TRUE(text.contains(img.path() + "：源在第 50000 扇区处结束")) << text.toStdString();
   EXPECT_EQ(w.Text7.text(), "waiting\r\n" + text);
@@ -326,7 +328,7 @@ TEST_F(ScanSectorFragmentsTest, ASourceShorterThanTheEndSectorIsScannedAsFarAsIt
   // sectors run past its end.
   chooseSource(img.path(), 50'000);
   scan();
-  EXPECT_EQ(w.lastScanOutcome.kind, Kind::Complete);
+  EXPECT_EQ(w.sectorRoad->lastScanOutcome.kind, Kind::Complete);
 }
 
 // The Part's single shared handle would let a sector read made during the
@@ -352,7 +354,7 @@ TEST_F(ScanSectorFragmentsTest, SectorReadsDuringTheScanDoNotDisturbIt) {
   w.Yield.setTestHook(nullptr);
   EXPECT_GT(readsDuringSweep, 24) << readsDuringSweep;  // several in each chunk
   EXPECT_EQ(rows(), undisturbed);
-  EXPECT_EQ(w.lastScanOutcome.kind, Kind::Complete);
+  EXPECT_EQ(w.sectorRoad->lastScanOutcome.kind, Kind::Complete);
 }
 
 TEST_F(ScanSectorFragmentsTest, ClosingTheWindowEndsTheScan) {
@@ -373,15 +375,15 @@ TEST_F(ScanSectorFragmentsTest, ClosingTheWindowEndsTheScan) {
   };
   for (const auto& c : cases) {
     w.closing = false;
-    w.fragBatchLimit = 2;
+    w.sectorRoad->fragBatchLimit = 2;
     w.Yield.setTestHook([&](std::uint64_t) {
       if (c.now()) w.closing = true;
     });
     scan();
     w.Yield.setTestHook(nullptr);
-    EXPECT_EQ(w.lastScanOutcome.kind, Kind::Stopped) << c.when;
-    EXPECT_FALSE(w.lastScanOutcome.swept()) << c.when;
-    EXPECT_TRUE(w.scanDisk.openDescriptors().empty()) << c.when;
+    EXPECT_EQ(w.sectorRoad->lastScanOutcome.kind, Kind::Stopped) << c.when;
+    EXPECT_FALSE(w.sectorRoad->lastScanOutcome.swept()) << c.when;
+    EXPECT_TRUE(w.sectorRoad->scanDisk.openDescriptors().empty()) << c.when;
     EXPECT_EQ(w.frags->FragCount, c.rowsLeft) << c.when;
     // Nothing after the close is reported: at most the first batch.
     EXPECT_NE(w.Text57.text(), " 2") << c.when;
@@ -402,14 +404,14 @@ TEST_F(ScanSectorFragmentsTest, RealDataFilesAreOneFragmentEach) {
   DiskImage& img = makeImage(150'000);
   std::vector<TableRow> expected;
   for (const auto& f : files) {
-    const QString path = QStringLiteral(FENDRAL_TESTDATA_DIR "/") + f.name;
-    if (!QFile::exists(path)) GTEST_SKIP() << "test data file not found: " << path.toStdString();
+    FENDRAL_NEED_TEST_DATA(f.name);
+    const QString path = test::testDataPath(f.name);
     img.putFile(f.at, path);
     expected.push_back({0, f.lastPage, static_cast<double>(f.at), static_cast<double>(f.at) + 15});
   }
   scan();
   EXPECT_EQ(rows(), expected);
-  EXPECT_EQ(w.lastScanOutcome.kind, Kind::Complete);
+  EXPECT_EQ(w.sectorRoad->lastScanOutcome.kind, Kind::Complete);
 }
 
 }  // namespace

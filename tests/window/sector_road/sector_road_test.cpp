@@ -16,7 +16,8 @@
 #include "support/road_reports.h"
 #include "support/temp_drive_c.h"
 #include "window/dfgh.h"
-#include "window/road_texts.h"
+#include "window/sector_road/road_texts.h"
+#include "window/sector_road/sector_road.h"
 #include "window/window_texts.h"
 
 namespace fendral {
@@ -97,7 +98,7 @@ TEST_F(SectorRoadTest, ScanButtonArmsTheTimerAndTheRoadEndsIdle) {
   w.Command800.click();
   // Armed: nothing is scanned before the timer fires.
   expectRunState(w, kArmed);
-  EXPECT_EQ(w.lastScanOutcome.kind, ScanOutcome::Kind::NotRun);
+  EXPECT_EQ(w.sectorRoad->lastScanOutcome.kind, ScanOutcome::Kind::NotRun);
   EXPECT_TRUE(reportFiles().isEmpty());
   EXPECT_TRUE(w.Command100.visible());
   EXPECT_FALSE(w.Image2.visible());
@@ -121,7 +122,7 @@ TEST_F(SectorRoadTest, ScanButtonArmsTheTimerAndTheRoadEndsIdle) {
   EXPECT_EQ(notice, waitingNoticeText(windowTexts().waitingRequest));
   EXPECT_EQ(notice.mid(12, 109), QString(109, ' '));
   expectRunState(w, kIdle);
-  EXPECT_FALSE(w.roadRunning());
+  EXPECT_FALSE(w.roadRunning);
   EXPECT_TRUE(w.Command100.visible());
   EXPECT_FALSE(w.Image2.visible());
   EXPECT_FALSE(w.tu1.visible());
@@ -142,7 +143,7 @@ TEST_F(SectorRoadTest, ScanButtonWithoutSourceLeavesTheWindowStuckUntilALaterRoa
   EXPECT_FALSE(w.Text7.visible());
   EXPECT_FALSE(w.Command100.visible());
   w.raw.tick();  // not armed: nothing
-  EXPECT_EQ(w.lastScanOutcome.kind, ScanOutcome::Kind::NotRun);
+  EXPECT_EQ(w.sectorRoad->lastScanOutcome.kind, ScanOutcome::Kind::NotRun);
   EXPECT_FALSE(w.Command7.enabled());
 
   chooseImage();
@@ -173,7 +174,7 @@ TEST_F(SectorRoadTest, RowsLeftAfterTheLastHandOverGoOutAsOneMoreBatch) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "limit " << c.limit);
     test::TempDriveC drive;
-    w.fragBatchLimit = c.limit;
+    w.sectorRoad->fragBatchLimit = c.limit;
     chooseImage();
     runRoad();
     EXPECT_EQ(test::reportFilesIn(drive.path()).size(), 3u * c.batches);
@@ -206,7 +207,7 @@ TEST_F(SectorRoadTest, BatchBoxThatIsNoNumberDoesNotDecideTheReport) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     test::TempDriveC drive;
-    w.fragBatchLimit = c.limit;
+    w.sectorRoad->fragBatchLimit = c.limit;
     chooseImage();
     onYield([&] { return w.frags->FragCount >= 0 && w.Text57.text() == c.typedWhen; },
             [&] {
@@ -237,7 +238,7 @@ TEST_F(SectorRoadTest, PhysicalDrive2NamesTheReportsMadeAfterItsScan) {
 
   // First scan after start-up, with a hand-over: the batch's report carries the
   // tag as it stood (empty), the rows left over carry the drive.
-  v.fragBatchLimit = 5;
+  v.sectorRoad->fragBatchLimit = 5;
   v.Command800.click();
   v.raw.tick();
   EXPECT_EQ(v.Text33.text(), "PhysicalDrive2");
@@ -247,7 +248,7 @@ TEST_F(SectorRoadTest, PhysicalDrive2NamesTheReportsMadeAfterItsScan) {
   v.Text33.setText(QStringLiteral("PhysicalDrive2"));
 
   // The next scan hands over nothing: its final report carries the drive.
-  v.fragBatchLimit = FRAG_BATCH_LIMIT;
+  v.sectorRoad->fragBatchLimit = FRAG_BATCH_LIMIT;
   v.Command800.click();
   v.raw.tick();
   EXPECT_EQ(v.Text57.text(), "0");
@@ -329,7 +330,7 @@ TEST_F(SectorRoadTest, ClosingDuringTheScanEndsItAndKeepsWrittenFiles) {
     test::TempDriveC drive;
     dfgh v{Variant::Sector2026Wide, fx.tree()};
     v.Form_Load();
-    v.fragBatchLimit = c.limit;
+    v.sectorRoad->fragBatchLimit = c.limit;
     v.CommonDialog1.showOpenHook = [](FileDialog& dialog) { dialog.fileName = image->path(); };
     v.Command2.click();
     bool closed = false;
@@ -342,8 +343,8 @@ TEST_F(SectorRoadTest, ClosingDuringTheScanEndsItAndKeepsWrittenFiles) {
     v.Command800.click();
     v.raw.tick();
     EXPECT_TRUE(closed);
-    EXPECT_FALSE(v.roadRunning());
-    EXPECT_EQ(v.lastScanOutcome.kind, ScanOutcome::Kind::Stopped);
+    EXPECT_FALSE(v.roadRunning);
+    EXPECT_EQ(v.sectorRoad->lastScanOutcome.kind, ScanOutcome::Kind::Stopped);
     const QStringList files = test::reportFilesIn(drive.path());
     EXPECT_EQ(files.size(), c.filesLeft);
     if (c.filesLeft > 0) {
@@ -380,14 +381,14 @@ TEST_F(SectorRoadTest, SourceThatWasNotSweptGetsNoReportAndTheRoadEndsIdle) {
     v.Command800.click();
     v.raw.tick();
     expectRunState(v, kIdle);
-    const QString reason = v.lastScanOutcome.text;
+    const QString reason = v.sectorRoad->lastScanOutcome.text;
     ASSERT_FALSE(reason.isEmpty());
     if (!c.report) {
       EXPECT_TRUE(test::reportFilesIn(drive.path()).isEmpty());
       EXPECT_EQ(v.Text7.text(), reason);
       continue;
     }
-    EXPECT_EQ(v.lastScanOutcome.kind, ScanOutcome::Kind::ReadErrors);
+    EXPECT_EQ(v.sectorRoad->lastScanOutcome.kind, ScanOutcome::Kind::ReadErrors);
     EXPECT_EQ(reportDifferences(v, 0, image->fragments()), "");
     const QString summary = test::decodeRoadReport(v, u"0").saltLines.mid(0, 6).join("\r\n");
     EXPECT_EQ(v.Text7.text(), summary + "\r\n" + reason);
@@ -400,7 +401,7 @@ TEST_F(SectorRoadTest, NoSourceAtTheTickMakesNoReport) {
   // Emptied before the timer fires; the list's text is empty after an image was chosen.
   w.Text3.setText(QString());
   w.raw.tick();
-  EXPECT_EQ(w.lastScanOutcome.kind, ScanOutcome::Kind::NotRun);
+  EXPECT_EQ(w.sectorRoad->lastScanOutcome.kind, ScanOutcome::Kind::NotRun);
   EXPECT_TRUE(reportFiles().isEmpty());
   EXPECT_EQ(w.Text7.text(), noSourceText());
   expectRunState(w, kIdle);

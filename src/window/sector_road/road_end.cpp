@@ -1,4 +1,4 @@
-#include "window/road_end.h"
+#include "window/sector_road/road_end.h"
 
 namespace fendral {
 

@@ -1,4 +1,4 @@
-#include "window/variant.h"
+#include "window/variant_names.h"
 
 #include <array>
 #include <utility>

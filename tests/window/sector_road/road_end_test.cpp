@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "window/road_end.h"
+#include "window/sector_road/road_end.h"
 
 namespace fendral {
 namespace {

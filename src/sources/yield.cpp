@@ -1,4 +1,4 @@
-#include "window/yield.h"
+#include "sources/yield.h"
 
 namespace fendral {
 

@@ -1,0 +1,128 @@
+// The report files of one batch, written all or none.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "report/report_files.h"
+#include "sources/posix/drive_roots.h"
+
+namespace fendral {
+
+int FileOps::openat(int dir, const char* name, int flags, int mode) { return ::openat(dir, name, flags, mode); }
+long FileOps::write(int fd, const void* bytes, std::size_t size) { return ::write(fd, bytes, size); }
+int FileOps::fdatasync(int fd) { return ::fdatasync(fd); }
+int FileOps::close(int fd) { return ::close(fd); }
+int FileOps::renameat(int dir, const char* from, const char* to) { return ::renameat(dir, from, dir, to); }
+
+FileOps& systemFileOps() {
+  static FileOps ops;
+  return ops;
+}
+
+namespace {
+
+QString errnoText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+// The temporary files of a batch: removed unless they were renamed into place.
+class TempFiles {
+ public:
+  explicit TempFiles(int dir) : dir_(dir) {}
+  ~TempFiles() {
+    for (const QByteArray& name : names_)
+      if (!name.isEmpty()) ::unlinkat(dir_, name.constData(), 0);
+    ::close(dir_);
+  }
+  TempFiles(const TempFiles&) = delete;
+  TempFiles& operator=(const TempFiles&) = delete;
+
+  void add(const QByteArray& name) { names_.push_back(name); }
+  const QByteArray& operator[](std::size_t k) const { return names_[k]; }
+  // Once renamed it is no longer a temporary file.
+  void renamed(std::size_t k) { names_[k].clear(); }
+
+ private:
+  int dir_;
+  std::vector<QByteArray> names_;
+};
+
+// Opens a new temporary file beside `name` in dir, never an existing one.
+int openTemp(FileOps& ops, int dir, const QByteArray& name, QByteArray& tempName) {
+  for (int attempt = 0;; ++attempt) {
+    tempName = '.' + name + '.' + QByteArray::number(QRandomGenerator::global()->generate64(), 36) + ".tmp";
+    const int fd = ops.openat(dir, tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST || attempt == 8) return fd;
+  }
+}
+
+// Every byte of the pieces, or the reason why not.
+QString writeAll(FileOps& ops, int fd, const std::vector<QByteArrayView>& pieces) {
+  for (QByteArrayView piece : pieces) {
+    const char* at = piece.data();
+    std::size_t left = static_cast<std::size_t>(piece.size());
+    while (left > 0) {
+      const long n = ops.write(fd, at, left);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return errnoText(errno);
+      if (n == 0) return QStringLiteral("write made no progress (%1 bytes left)").arg(left);
+      at += n;
+      left -= static_cast<std::size_t>(n);
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+std::optional<ReportFileFault> writeReportFiles(const std::vector<ReportFile>& files, FileOps& ops) {
+  const QString root = QDir(driveRootFolder(QStringLiteral("C:"))).absolutePath();
+  for (const ReportFile& f : files) {
+    // The names are made of fixed pieces and box texts cleared of separators;
+    // this keeps it so whatever a box held.
+    if (QFileInfo(f.path).absolutePath() != root)
+      return ReportFileFault{f.path, QStringLiteral("not in the folder of drive C, %1").arg(root)};
+  }
+  const int dir = ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) {
+    const int error = errno;
+    return ReportFileFault{files.empty() ? root : files.front().path,
+                           error == ENOENT ? QStringLiteral("folder %1 does not exist").arg(root)
+                                           : QStringLiteral("folder %1: %2").arg(root, errnoText(error))};
+  }
+  TempFiles temps(dir);
+  std::vector<QByteArray> names;
+  for (const ReportFile& f : files) {
+    names.push_back(QFile::encodeName(QFileInfo(f.path).fileName()));
+    QByteArray tempName;
+    const int fd = openTemp(ops, dir, names.back(), tempName);
+    if (fd < 0) return ReportFileFault{f.path, errnoText(errno)};
+    temps.add(tempName);
+    QString reason = writeAll(ops, fd, f.pieces);
+    if (reason.isEmpty() && ops.fdatasync(fd) != 0) reason = errnoText(errno);
+    const int closeError = ops.close(fd) != 0 ? errno : 0;
+    if (reason.isEmpty() && closeError != 0) reason = errnoText(closeError);
+    if (!reason.isEmpty()) return ReportFileFault{f.path, reason};
+  }
+  // A name held by a folder would stop the renames half-way.
+  for (std::size_t k = 0; k < files.size(); ++k) {
+    struct stat st {};
+    if (::fstatat(dir, names[k].constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode))
+      return ReportFileFault{files[k].path, QStringLiteral("a folder has that name")};
+  }
+  for (std::size_t k = 0; k < files.size(); ++k) {
+    if (ops.renameat(dir, temps[k].constData(), names[k].constData()) != 0)
+      return ReportFileFault{files[k].path, errnoText(errno)};
+    temps.renamed(k);
+  }
+  ::fsync(dir);
+  return std::nullopt;
+}
+
+}  // namespace fendral

@@ -1,0 +1,125 @@
+// The by-sector road: the scan button arms the one-shot timer raw; raw_Timer
+// runs the sweep through Command100_Click, makes the report of what the sweep
+// left in the table and brings the window back to idle.
+#include "sources/number_texts.h"
+#include "window/dfgh.h"
+#include "window/list_headers.h"
+#include "window/sector_road/road_end.h"
+#include "window/sector_road/road_guard.h"
+#include "window/sector_road/road_texts.h"
+#include "window/sector_road/sector_road.h"
+#include "window/window_texts.h"
+
+namespace fendral {
+
+namespace {
+
+// CaptionTag stands at characters 20 to 30 of the caption.
+constexpr int kCaptionTagAt = 19;
+constexpr int kCaptionTagLength = 11;
+// "\\.\" in front of "PhysicalDrive" and the number.
+constexpr int kDevicePrefixLength = 4;
+
+}  // namespace
+
+SectorRoad::SectorRoad(dfgh& w) : scanDisk(w.tree()), w_(w) {}
+
+void SectorRoad::Command800_Click() {
+  if (w_.roadRunning) return;
+  w_.Label3.setText(QStringLiteral("扫描进度："));
+  w_.Label4.setText(QStringLiteral("碎片分析："));
+  w_.ProgressBar1.setValue(0);
+  w_.ProgressBar2.setValue(0);
+  if (!w_.Text3.text().isEmpty()) {
+    w_.Command100.setVisible(true);
+    w_.raw.setEnabled(true);
+    w_.tu.setEnabled(false);
+    w_.Command6.setEnabled(false);
+    w_.Command800.setEnabled(false);
+    w_.Image2.setVisible(false);
+    w_.Text7.setVisible(true);
+  }
+  // Also without a source: these come back only when a later road ends.
+  w_.Text9.setEnabled(false);
+  w_.Text11.setEnabled(false);
+  w_.Command7.setEnabled(false);
+}
+
+void SectorRoad::raw_Timer() {
+  // While a scan runs the timer stays armed, so this road starts once that one has ended.
+  if (w_.roadRunning || w_.closing) return;
+  RoadGuard guard(w_.roadRunning);
+  w_.Text7.setText(waitingNoticeText(windowTexts().waitingRequest));
+  w_.BuildHiddenStrings();
+  w_.tu.setEnabled(false);
+  w_.raw.setEnabled(false);
+  w_.tu1.setVisible(false);
+  if (w_.Text3.text().isEmpty()) w_.Text3.setText(w_.Combo1.text());
+  const int reportsBefore = reportsBegun;
+  const bool swept = scanFromSourceBox();
+  const int batches = reportsBegun - reportsBefore;
+  // The scan and any report stopped at their last yield; the view ends the program.
+  if (w_.closing) return;
+  if (!w_.Text27.text().isEmpty()) w_.Text33.setText(w_.Text27.text().mid(kDevicePrefixLength));
+  reportAfterSweep(swept, batches);
+  if (w_.closing) return;
+  w_.Command7.setEnabled(true);
+  w_.Command100.setVisible(true);
+  w_.Command800.setEnabled(true);
+  w_.Command6.setEnabled(true);
+}
+
+void SectorRoad::Command100_Click() {
+  if (w_.roadRunning) return;
+  RoadGuard guard(w_.roadRunning);
+  scanFromSourceBox();
+}
+
+bool SectorRoad::scanFromSourceBox() {
+  bool swept = false;
+  if (!w_.Text3.text().isEmpty()) {
+    setFragmentListHeaders(w_.aserty);
+    ScanSectorFragments(w_.Text3.text());
+    swept = lastScanOutcome.swept();
+  }
+  w_.CaptionTag = w_.caption.text().mid(kCaptionTagAt, kCaptionTagLength);
+  return swept;
+}
+
+void SectorRoad::reportAfterSweep(bool swept, int batches) {
+  if (!swept) {
+    // Refused inputs and an unopened source keep their reason in the status box.
+    if (w_.Text3.text().isEmpty()) w_.Text7.setText(noSourceText());
+    w_.Text9.setEnabled(true);
+    w_.Text11.setEnabled(true);
+    return;
+  }
+  const ScanOutcome outcome = lastScanOutcome;
+  bool reported = true;
+  switch (roadEndReport(batches, w_.frags->FragCount)) {
+    case RoadEndReport::Final:
+      // The file names carry the batch text: the scan's own "0", whatever was typed meanwhile.
+      w_.Text57.setText(QStringLiteral("0"));
+      ok102022_Click();
+      break;
+    case RoadEndReport::RemainingRows: {
+      const auto last = static_cast<std::size_t>(w_.frags->FragCount);
+      w_.Text57.setText(spacedDecimalText(batches + 1));
+      w_.Text61.setText(spacedDecimalText(w_.frags->FragEndSector[last]));
+      w_.Text62.setText(spacedDecimalText(w_.frags->FragStartSector[0]));
+      ok102022_Click();
+      break;
+    }
+    case RoadEndReport::None:
+      // The last batch's summary stands in the status box, the scan's own text after it.
+      w_.Text9.setEnabled(true);
+      w_.Text11.setEnabled(true);
+      reported = false;
+      break;
+  }
+  if (w_.closing || !reported) return;
+  if (outcome.kind == ScanOutcome::Kind::ReadErrors)
+    w_.Text7.setText(w_.Text7.text() + QStringLiteral("\r\n") + outcome.text);
+}
+
+}  // namespace fendral

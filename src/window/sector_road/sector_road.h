@@ -1,0 +1,51 @@
+#pragma once
+// The by-sector road and its own state: the scan button arms the one-shot
+// timer raw; raw_Timer runs the sweep through Command100_Click, makes the
+// report of what the sweep left in the table and brings the window back to idle.
+#include <QString>
+
+#include "scan/frag_table.h"
+#include "scan/scan_outcome.h"
+#include "sources/disk_access.h"
+
+namespace fendral {
+
+class dfgh;
+struct BySectorReportInputs;
+
+class SectorRoad {
+ public:
+  explicit SectorRoad(dfgh& w);
+
+  void Command800_Click();
+  void raw_Timer();
+  void Command100_Click();
+  QString ScanSectorFragments(const QString& source);
+  void ok102022_Click();
+
+  // How the last sweep ended.
+  ScanOutcome lastScanOutcome;
+  // The scan's own access to its source: sector reads made while it runs go
+  // through the window's `disk` and can neither end nor move it.
+  DiskAccess scanDisk;
+  // A batch is handed over when FragCount exceeds this; tests make it small.
+  int fragBatchLimit = FRAG_BATCH_LIMIT;
+  // Reports begun since the window was made. Every report that starts while a
+  // sweep runs is a batch hand-over, so the road counts the batches its sweep
+  // handed over from this, not from the batch box the keyboard can reach.
+  int reportsBegun = 0;
+
+ private:
+  // Command100_Click's work: true when the sweep went over the source.
+  bool scanFromSourceBox();
+  // The report a swept source still needs after `batches` hand-overs, and the
+  // status of one that was not swept.
+  void reportAfterSweep(bool swept, int batches);
+  // The report of the table as the boxes stand.
+  void report(const BySectorReportInputs& in);
+
+  dfgh& w_;
+  bool scanRunning_ = false;
+};
+
+}  // namespace fendral

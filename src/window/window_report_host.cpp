@@ -1,0 +1,32 @@
+#include "window/window_report_host.h"
+
+#include <QDir>
+
+#include "report/report_texts.h"
+#include "window/dfgh.h"
+
+namespace fendral {
+
+bool WindowReportHost::yieldStops() {
+  w_.Yield();
+  return w_.closing;
+}
+
+QString WindowReportHost::statusText() const { return w_.Text7.text(); }
+
+void WindowReportHost::setStatusText(const QString& text) { w_.Text7.setText(text); }
+
+void WindowReportHost::showProgress(float barValue, const QString& label) {
+  w_.ProgressBar2.setValue(barValue);
+  w_.Label4.setText(label);
+}
+
+void WindowReportHost::filesNotWritten(const ReportFileFault& fault) {
+  // The window goes on; files of earlier batches stay as they are.
+  w_.Text7.setText(w_.Text7.text() + reportFilesNotWrittenText(fault.path, fault.reason));
+  if (w_.showMessage)
+    w_.showMessage(QStringLiteral("fendral"), QStringLiteral("报告文件无法创建：%1\n%2")
+                                                  .arg(QDir::toNativeSeparators(fault.path), fault.reason));
+}
+
+}  // namespace fendral

@@ -1,0 +1,126 @@
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "report/report_files.h"
+#include "support/failing_file_ops.h"
+#include "support/temp_drive_c.h"
+
+namespace fendral {
+namespace {
+
+QByteArray contentOf(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(bytes);
+}
+
+class ReportBatchTest : public ::testing::Test {
+ protected:
+  // Three files of a batch over an earlier complete report of the same names.
+  void SetUp() override {
+    for (int k = 0; k < 3; ++k) {
+      const QString name = QStringLiteral("C:\\Morvath%1.txt").arg(k);
+      writeFile(reportFilePath(name), "earlier " + QByteArray::number(k));
+      files.push_back({name, reportFilePath(name), {newBytes[k]}});
+    }
+  }
+  std::vector<QByteArray> contents() const {
+    std::vector<QByteArray> out;
+    for (const ReportFile& f : files) out.push_back(contentOf(f.path));
+    return out;
+  }
+  QStringList folder() const { return QDir(driveC.path()).entryList(QDir::Files | QDir::Hidden | QDir::System); }
+
+  test::TempDriveC driveC;
+  const QByteArray newBytes[3] = {"new list cu8\r\n", "new list\r\n", "new salt\r\n"};
+  std::vector<ReportFile> files;
+};
+
+TEST_F(ReportBatchTest, AllFilesReplaceTheEarlierOnes) {
+  EXPECT_EQ(writeReportFiles(files), std::nullopt);
+  EXPECT_EQ(contents(), std::vector<QByteArray>(std::begin(newBytes), std::end(newBytes)));
+  EXPECT_EQ(folder(), QStringList({"Morvath0.txt", "Morvath1.txt", "Morvath2.txt"}));  // no temporary file left
+}
+
+// Whichever step of whichever file fails, no file of the batch replaces an
+// earlier one and no temporary file is left; the fault names the file.
+TEST_F(ReportBatchTest, AFailureAnywhereReplacesNothing) {
+  const struct {
+    const char* name;
+    int failWrite, failFlush, failClose;
+    long room;
+    int file;  // the file the fault names
+  } cases[] = {
+      {"third file's write", 3, 0, 0, -1, 2},
+      {"first file's write", 1, 0, 0, -1, 0},
+      {"third file's flush", 0, 3, 0, -1, 2},
+      {"second file's close", 0, 0, 2, -1, 1},
+      {"disk full within the second file", 0, 0, 0, 18, 1},
+      {"disk full before anything", 0, 0, 0, 0, 0},
+  };
+  const std::vector<QByteArray> earlier = contents();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::FailingFileOps ops;
+    ops.failWrite = c.failWrite;
+    ops.failFlush = c.failFlush;
+    ops.failClose = c.failClose;
+    ops.roomBytes = c.room;
+    const auto fault = writeReportFiles(files, ops);
+    ASSERT_TRUE(fault.has_value());
+    EXPECT_EQ(fault->path, files[c.file].path);
+    EXPECT_FALSE(fault->reason.isEmpty());
+    EXPECT_EQ(contents(), earlier);
+    EXPECT_EQ(folder(), QStringList({"Morvath0.txt", "Morvath1.txt", "Morvath2.txt"}));
+  }
+}
+
+// A report name that is a symbolic link is replaced itself: its target, which
+// may lie anywhere, is never written.
+TEST_F(ReportBatchTest, ASymbolicLinkIsReplacedAndItsTargetLeftAlone) {
+  QTemporaryDir elsewhere;
+  const QString target = elsewhere.filePath("victim");
+  writeFile(target, "not yours");
+  for (const ReportFile& f : files) {
+    QFile::remove(f.path);
+    ASSERT_TRUE(QFile::link(target, f.path));
+  }
+  EXPECT_EQ(writeReportFiles(files), std::nullopt);
+  EXPECT_EQ(contentOf(target), "not yours");
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_FALSE(QFileInfo(files[k].path).isSymLink());
+    EXPECT_EQ(contentOf(files[k].path), newBytes[k]);
+  }
+}
+
+TEST_F(ReportBatchTest, FolderThatDoesNotExistIsSaidSo) {
+  driveC.pointAt(QDir(driveC.path()).filePath("gone"));
+  std::vector<ReportFile> batch{{"C:\\Morvath0.txt", reportFilePath("C:\\Morvath0.txt"), {newBytes[0]}}};
+  const auto fault = writeReportFiles(batch);
+  ASSERT_TRUE(fault.has_value());
+  EXPECT_TRUE(fault->reason.contains("does not exist")) << fault->reason.toStdString();
+}
+
+TEST_F(ReportBatchTest, AFolderOfTheNameStopsTheBatchBeforeAnyRename) {
+  QFile::remove(files[2].path);
+  ASSERT_TRUE(QDir(driveC.path()).mkdir("Morvath2.txt"));
+  const auto fault = writeReportFiles(files);
+  ASSERT_TRUE(fault.has_value());
+  EXPECT_EQ(fault->path, files[2].path);
+  EXPECT_EQ(contentOf(files[0].path), "earlier 0");
+  EXPECT_EQ(contentOf(files[1].path), "earlier 1");
+}
+
+}  // namespace
+}  // namespace fendral

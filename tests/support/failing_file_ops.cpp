@@ -1,0 +1,36 @@
+#include "support/failing_file_ops.h"
+
+#include <algorithm>
+#include <cerrno>
+
+namespace fendral::test {
+
+long FailingFileOps::write(int fd, const void* bytes, std::size_t size) {
+  if (++writes_ == failWrite || roomBytes == 0) {
+    errno = ENOSPC;
+    return -1;
+  }
+  if (roomBytes > 0) size = std::min<std::size_t>(size, static_cast<std::size_t>(roomBytes));
+  const long n = FileOps::write(fd, bytes, size);
+  if (roomBytes > 0 && n > 0) roomBytes -= n;
+  return n;
+}
+
+int FailingFileOps::fdatasync(int fd) {
+  if (++flushes_ == failFlush) {
+    errno = EIO;
+    return -1;
+  }
+  return FileOps::fdatasync(fd);
+}
+
+int FailingFileOps::close(int fd) {
+  const int result = FileOps::close(fd);
+  if (++closes_ == failClose) {
+    errno = EIO;
+    return -1;
+  }
+  return result;
+}
+
+}  // namespace fendral::test
