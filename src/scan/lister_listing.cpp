@@ -2,9 +2,9 @@
 
 #include <optional>
 
-#include "scan/no_yield.h"
+#include "sources/no_yield.h"
 #include "sources/number_texts.h"
-#include "window/yield.h"
+#include "sources/yield.h"
 
 namespace fendral {
 

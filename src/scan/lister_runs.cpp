@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "scan/no_yield.h"
-#include "window/yield.h"
+#include "sources/no_yield.h"
+#include "sources/yield.h"
 
 namespace fendral {
 

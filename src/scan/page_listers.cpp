@@ -5,11 +5,11 @@
 
 #include "scan/lister_page_test.h"
 #include "scan/lister_progress.h"
-#include "scan/no_yield.h"
+#include "sources/no_yield.h"
 #include "scan/scan_inputs.h"
 #include "scan/short_probes.h"
 #include "sources/number_texts.h"
-#include "window/yield.h"
+#include "sources/yield.h"
 
 namespace fendral {
 

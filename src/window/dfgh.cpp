@@ -1,5 +1,6 @@
 #include "window/dfgh.h"
 
+#include "window/older_listers/older_listers.h"
 #include "window/sector_road/sector_road.h"
 #include "window/window_texts.h"
 
@@ -112,7 +113,8 @@ dfgh::dfgh(Variant variant, SystemTree tree)
       disk(tree_),
       frags(std::make_unique<FragTable>()),
       runs(std::make_unique<RunTable>()),
-      sectorRoad(std::make_unique<SectorRoad>(*this)) {
+      sectorRoad(std::make_unique<SectorRoad>(*this)),
+      olderListers(std::make_unique<OlderListers>(*this)) {
   // Creation order is the tab order: the working area first, then the rest.
   // Label5 comes before Frame1 so that the frame covers it; Text52 comes after
   // it so that it stays editable above the frame.
@@ -160,6 +162,11 @@ void dfgh::raw_Timer() { sectorRoad->raw_Timer(); }
 void dfgh::Command100_Click() { sectorRoad->Command100_Click(); }
 QString dfgh::ScanSectorFragments(const QString& source) { return sectorRoad->ScanSectorFragments(source); }
 void dfgh::ok102022_Click() { sectorRoad->ok102022_Click(); }
+QString dfgh::ScanDiskPages4K(const QString& source) { return olderListers->ScanDiskPages4K(source); }
+QString dfgh::ScanDiskPages8K(const QString& source) { return olderListers->ScanDiskPages8K(source); }
+QString dfgh::ScanDiskPagesBySector(const QString& source) { return olderListers->ScanDiskPagesBySector(source); }
+QString dfgh::ScanRangePages4K(const QString& source) { return olderListers->ScanRangePages4K(source); }
+QString dfgh::ScanRangePagesBySector(const QString& source) { return olderListers->ScanRangePagesBySector(source); }
 
 void dfgh::Command7_Click() {
   closing = true;

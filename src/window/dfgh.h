@@ -20,6 +20,7 @@
 
 namespace fendral {
 
+class OlderListers;
 class SectorRoad;
 
 class dfgh {
@@ -118,6 +119,14 @@ class dfgh {
   // sectorRoad->lastScanOutcome. Inputs it cannot use and a source it cannot
   // open are refused before anything is touched, with the reason in Text7.
   QString ScanSectorFragments(const QString& source);
+  // The older page listers and range scanners, reached by nothing in the
+  // window: the pages of a source (or of the range of the sector boxes) as
+  // rows on top of aserty. Each returns the empty text.
+  QString ScanDiskPages4K(const QString& source);
+  QString ScanDiskPages8K(const QString& source);
+  QString ScanDiskPagesBySector(const QString& source);
+  QString ScanRangePages4K(const QString& source);
+  QString ScanRangePagesBySector(const QString& source);
 
   // ---- subsystem 3: fragment report ----------------------------------------
   // The by-sector report of FragTable rows 0 to FragCount: numbers the kept rows
@@ -152,6 +161,7 @@ class dfgh {
 
   // ---- the roads, each with its own state ------------------------------------
   std::unique_ptr<SectorRoad> sectorRoad;
+  std::unique_ptr<OlderListers> olderListers;
 
  private:
   void add(Control& c);

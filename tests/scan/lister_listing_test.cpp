@@ -5,14 +5,11 @@
 #include <utility>
 #include <vector>
 
-#include "scan/no_yield.h"
+#include "scan/scan_image.h"
+#include "sources/no_yield.h"
 
 namespace fendral {
 namespace {
-
-void PrintTo(const ListerRow& r, std::ostream* os) {
-  *os << "(" << r.firstPage << ", " << r.lastPage << ", " << r.startSector << ", " << r.endSector << ")";
-}
 
 constexpr double k2To32 = 4294967296.0;
 

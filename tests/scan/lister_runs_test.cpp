@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "scan/no_yield.h"
+#include "sources/no_yield.h"
 
 namespace fendral {
 namespace {

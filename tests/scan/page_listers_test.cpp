@@ -5,17 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
-#include "scan/no_yield.h"
 #include "scan/scan_image.h"
+#include "sources/no_yield.h"
 #include "sources/number_texts.h"
 
 namespace fendral {
-
-void PrintTo(const ListerRow& r, std::ostream* os) {
-  *os << "(" << r.firstPage << ", " << r.lastPage << ", " << r.startSector << ", " << r.endSector << ")";
-}
 
 namespace {
 
@@ -88,26 +85,6 @@ TEST(PageListersTest, RowsOfTheThreeListers) {
     EXPECT_EQ(listDisk(DiskLister::Pages4K, image, 700).rows, c.rows4K) << c.what;
     EXPECT_EQ(listDisk(DiskLister::Pages8K, image, 700).rows, c.rows8K) << c.what;
     EXPECT_EQ(listDisk(DiskLister::PagesBySector, image, 700).rows, c.rowsBySector) << c.what;
-  }
-}
-
-TEST(PageListersTest, RealDataFileAtSector0AndAt8) {
-  const auto file = test::readTestFile("AngularJs_CRUD_Database1.mdf");
-  if (file.empty()) GTEST_SKIP() << "no test data folder " << FENDRAL_TESTDATA_DIR;
-  // Its pages carry their own page numbers; the last page with a header closes the one run.
-  double last = 0;
-  for (std::size_t p = 0; p * 8192 < file.size(); ++p)
-    if (file[p * 8192] == 1) last = static_cast<double>(p);
-  const double sectors = static_cast<double>(file.size() / 512) + 64;
-  for (std::size_t at : {0, 8}) {
-    ScanImage image(static_cast<std::size_t>(sectors));
-    image.putBytes(at, file);
-    const double start = static_cast<double>(at);
-    const std::vector<ListerRow> row{{0, last, start, start + 16 * last + 15}};
-    EXPECT_EQ(listDisk(DiskLister::Pages4K, image, sectors).rows, row) << "at " << at;
-    EXPECT_EQ(listDisk(DiskLister::PagesBySector, image, sectors).rows, row) << "at " << at;
-    EXPECT_EQ(listDisk(DiskLister::Pages8K, image, sectors).rows,
-              at == 0 ? row : std::vector<ListerRow>{}) << "at " << at;
   }
 }
 

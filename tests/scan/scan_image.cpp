@@ -13,6 +13,14 @@
 #include "support/disk_image.h"
 #include "support/test_data.h"
 
+namespace fendral {
+
+void PrintTo(const ListerRow& r, std::ostream* os) {
+  *os << "(" << r.firstPage << ", " << r.lastPage << ", " << r.startSector << ", " << r.endSector << ")";
+}
+
+}  // namespace fendral
+
 namespace fendral::test {
 
 ScanImage::ScanImage(std::size_t sectors) : bytes_(sectors * 512) {}

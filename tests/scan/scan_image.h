@@ -3,13 +3,21 @@
 // over them that reads its chunks as the window does, for the scan tests.
 #include <cstddef>
 #include <cstdint>
+#include <ostream>
 #include <span>
 #include <vector>
 
 #include "scan/chunk_source.h"
+#include "scan/lister_listing.h"
 #include "scan/probe_reader.h"
 #include "scan/fragment.h"
 #include "scan/scan_inputs.h"
+
+namespace fendral {
+
+void PrintTo(const ListerRow& row, std::ostream* os);
+
+}  // namespace fendral
 
 namespace fendral::test {
 
