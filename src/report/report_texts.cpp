@@ -59,7 +59,8 @@ QString reportCutShortText(double rowsDone, double rowCount) {
 }
 
 QString reportFilesNotWrittenText(const QString& file, const QString& reason) {
-  return kCrLf + QStringLiteral("报告文件没有写成：") + file + QStringLiteral("：") + reason;
+  return QStringLiteral("报告文件没有写成，本批文件都没有写入，同名的旧文件保持原样：") + file + QStringLiteral("：") +
+         reason;
 }
 
 QString page32UnreadText(std::int64_t fragments, const QString& reason) {

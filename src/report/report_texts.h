@@ -35,7 +35,8 @@ QString saltFileContent(const QString& SaltText, const QString& summary, const Q
 // The status box of a report stopped because the window closes: no file of this
 // batch is written, so nothing incomplete can pass for a report.
 QString reportCutShortText(double rowsDone, double rowCount);
-// Appended to the status box when the report files could not be written.
+// The first line of the status box when the report files could not be written;
+// file: its path on this system.
 QString reportFilesNotWrittenText(const QString& file, const QString& reason);
 // Appended to the status box when page 32 could not be read for some fragments.
 QString page32UnreadText(std::int64_t fragments, const QString& reason);

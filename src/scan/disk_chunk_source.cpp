@@ -5,7 +5,6 @@
 #include <limits>
 
 #include "scan/page_checksum.h"
-#include "scan/scan_status_texts.h"
 #include "sources/disk_access.h"
 
 namespace fendral {
@@ -27,10 +26,12 @@ std::size_t DiskChunkSource::read(std::span<std::uint8_t> bytes) {
   disk_.ReadBytes(count, bytes.data(), got);
   const double wanted = std::clamp((endSector_ - sector_) * SECTOR_BYTES, 0.0, static_cast<double>(count));
   if (got < wanted) {
-    ++faultyReads_;
-    if (firstFault_.isEmpty())
-      firstFault_ =
-          disk_.lastError().isEmpty() ? sourceEndsText(source_, sector_ + got / SECTOR_BYTES) : disk_.lastError();
+    if (!disk_.lastError().isEmpty()) {
+      ++faultyReads_;
+      if (firstFault_.isEmpty()) firstFault_ = disk_.lastError();
+    } else if (sourceEnd_ < 0) {
+      sourceEnd_ = sector_ + got / SECTOR_BYTES;  // a read short without an error: the end of the source
+    }
   }
   sector_ += got / SECTOR_BYTES;
   return static_cast<std::size_t>(got);

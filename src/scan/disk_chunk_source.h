@@ -1,7 +1,8 @@
 #pragma once
 // The by-sector sweep's chunks read through a device layer, counting the reads
-// that stop before the end sector: a damaged disk reads short or fails, and
-// the sweep goes on, but the user must be told.
+// that fail before the end sector: a damaged disk fails reads, and the sweep
+// goes on, but the user must be told. A source that simply ends before the end
+// sector is told apart: that is no damage.
 #include <QString>
 
 #include "scan/chunk_source.h"
@@ -19,9 +20,11 @@ class DiskChunkSource : public ChunkSource {
   void seekToSector(double sector) override;
   std::size_t read(std::span<std::uint8_t> bytes) override;
 
+  // Reads that failed before the end sector, and the device layer's text of the first.
   int faultyReads() const { return faultyReads_; }
-  // The device layer's text of the first faulty read, or where the source ended.
   const QString& firstFault() const { return firstFault_; }
+  // The sector at which the source ended before the end sector; -1 when it did not.
+  double sourceEnd() const { return sourceEnd_; }
 
  private:
   DiskAccess& disk_;
@@ -30,6 +33,7 @@ class DiskChunkSource : public ChunkSource {
   double sector_ = 0;
   int faultyReads_ = 0;
   QString firstFault_;
+  double sourceEnd_ = -1;
 };
 
 }  // namespace fendral

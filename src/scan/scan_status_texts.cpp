@@ -8,8 +8,10 @@ QString sourceNotOpenedText(const QString& reason) {
   return QStringLiteral("无法打开扫描源：") + reason + QStringLiteral("，扫描未开始");
 }
 
-QString sourceEndsText(const QString& source, double sector) {
-  return source + QStringLiteral("：源在第") + spacedDecimalText(sector) + QStringLiteral(" 扇区处结束");
+QString sourceEndsText(const QString& source, double sector, double endSector) {
+  return QStringLiteral("扫描已结束：") + source + QStringLiteral("：源在第") + spacedDecimalText(sector) +
+         QStringLiteral(" 扇区处结束，早于结束扇区") + spacedDecimalText(endSector) +
+         QStringLiteral("，其后的扇区不存在，没有扫描。");
 }
 
 QString faultyChunksText(int chunks, const QString& firstError) {

@@ -8,8 +8,9 @@ namespace fendral {
 
 // reason: the device layer's "<path>: <reason>".
 QString sourceNotOpenedText(const QString& reason);
-// A read that met the end of the source before the end sector.
-QString sourceEndsText(const QString& source, double sector);
+// The source ended at `sector`, before the sweep's end sector: the sectors
+// between were not there to scan (no damage, unlike a failed read).
+QString sourceEndsText(const QString& source, double sector, double endSector);
 QString faultyChunksText(int chunks, const QString& firstError);
 
 // The older listers: the volume could not be measured, or no image file was chosen.

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "report/report_files.h"
 #include "scan/frag_table.h"
 #include "sources/disk_access.h"
 #include "sources/posix/system_tree.h"
@@ -96,6 +97,8 @@ class dfgh {
   Yielder Yield;
   // Message box outside the window (a report file that cannot be created).
   std::function<void(const QString& title, const QString& text)> showMessage;
+  // How the reports write their files; tests make writes fail.
+  FileOps* fileOps = &systemFileOps();
   // Closes the window and ends the program.
   std::function<void()> unloadHook;
   // Set when the window is closing: a running scan or report stops at its next yield.

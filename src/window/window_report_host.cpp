@@ -22,11 +22,13 @@ void WindowReportHost::showProgress(float barValue, const QString& label) {
 }
 
 void WindowReportHost::filesNotWritten(const ReportFileFault& fault) {
-  // The window goes on; files of earlier batches stay as they are.
-  w_.Text7.setText(w_.Text7.text() + reportFilesNotWrittenText(fault.path, fault.reason));
+  // First, so that the summary below cannot pass for a written report. The
+  // window goes on; files of earlier batches stay as they are.
+  const QString path = QDir::toNativeSeparators(fault.path);
+  w_.Text7.setText(reportFilesNotWrittenText(path, fault.reason) + QStringLiteral("\r\n") + w_.Text7.text());
   if (w_.showMessage)
     w_.showMessage(QStringLiteral("fendral"), QStringLiteral("报告文件无法创建：%1\n%2")
-                                                  .arg(QDir::toNativeSeparators(fault.path), fault.reason));
+                                                  .arg(path, fault.reason));
 }
 
 }  // namespace fendral

@@ -14,11 +14,6 @@
 namespace fendral {
 namespace {
 
-QByteArray contentOf(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
 void writeFile(const QString& path, const QByteArray& bytes) {
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -37,7 +32,7 @@ class ReportBatchTest : public ::testing::Test {
   }
   std::vector<QByteArray> contents() const {
     std::vector<QByteArray> out;
-    for (const ReportFile& f : files) out.push_back(contentOf(f.path));
+    for (const ReportFile& f : files) out.push_back(test::fileBytes(f.path));
     return out;
   }
   QStringList folder() const { return QDir(driveC.path()).entryList(QDir::Files | QDir::Hidden | QDir::System); }
@@ -97,10 +92,10 @@ TEST_F(ReportBatchTest, ASymbolicLinkIsReplacedAndItsTargetLeftAlone) {
     ASSERT_TRUE(QFile::link(target, f.path));
   }
   EXPECT_EQ(writeReportFiles(files), std::nullopt);
-  EXPECT_EQ(contentOf(target), "not yours");
+  EXPECT_EQ(test::fileBytes(target), "not yours");
   for (int k = 0; k < 3; ++k) {
     EXPECT_FALSE(QFileInfo(files[k].path).isSymLink());
-    EXPECT_EQ(contentOf(files[k].path), newBytes[k]);
+    EXPECT_EQ(test::fileBytes(files[k].path), newBytes[k]);
   }
 }
 
@@ -118,8 +113,8 @@ TEST_F(ReportBatchTest, AFolderOfTheNameStopsTheBatchBeforeAnyRename) {
   const auto fault = writeReportFiles(files);
   ASSERT_TRUE(fault.has_value());
   EXPECT_EQ(fault->path, files[2].path);
-  EXPECT_EQ(contentOf(files[0].path), "earlier 0");
-  EXPECT_EQ(contentOf(files[1].path), "earlier 1");
+  EXPECT_EQ(test::fileBytes(files[0].path), "earlier 0");
+  EXPECT_EQ(test::fileBytes(files[1].path), "earlier 1");
 }
 
 }  // namespace

@@ -23,13 +23,14 @@ QString pathLineOf(const dfgh& w, const PlacedFragment& f, double serial) {
       .remove(QStringLiteral("\r\n"));
 }
 
-ReportFileNames roadReportPaths(const dfgh& w, QStringView batchText) {
-  return localPaths(bySectorReportNames(w.variant(), batchText, w.Text50.text(), MakeSourceName(w.Text3.text()),
-                                        w.Text33.text()));
+ReportFileNames roadReportPaths(const dfgh& w, QStringView batchText, const QString& source) {
+  return localPaths(bySectorReportNames(w.variant(), batchText, w.Text50.text(),
+                                        MakeSourceName(source.isEmpty() ? w.Text3.text() : source), w.Text33.text()));
 }
 
-DecodedReport decodeRoadReport(const dfgh& w, QStringView batchText) {
-  return decodeReport(roadReportPaths(w, batchText), w.CaptionTag, defaultReportKeyConstants(ReportExporter::BySector));
+DecodedReport decodeRoadReport(const dfgh& w, QStringView batchText, const QString& source) {
+  return decodeReport(roadReportPaths(w, batchText, source), w.CaptionTag,
+                      defaultReportKeyConstants(ReportExporter::BySector));
 }
 
 QStringList reportFilesIn(const QString& driveC) {
@@ -46,7 +47,8 @@ QString rowText(const DecodedRow& row) {
 
 }  // namespace
 
-std::string reportDifferences(const dfgh& w, int batches, const std::vector<PlacedFragment>& placed) {
+std::string reportDifferences(const dfgh& w, int batches, const std::vector<PlacedFragment>& placed,
+                              const QString& source) {
   QStringList differences;
   std::size_t next = 0;
   for (int b = batches == 0 ? 0 : 1; b <= batches; ++b) {
@@ -54,7 +56,7 @@ std::string reportDifferences(const dfgh& w, int batches, const std::vector<Plac
     const QString where = QStringLiteral("batch \"%1\": ").arg(batchText);
     DecodedReport r;
     try {
-      r = decodeRoadReport(w, batchText);
+      r = decodeRoadReport(w, batchText, source);
     } catch (const std::exception& e) {
       differences << where + QString::fromStdString(e.what());
       continue;

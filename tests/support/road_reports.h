@@ -24,9 +24,10 @@ DecodedRow reportRowOf(const PlacedFragment& f, double serial);
 QString pathLineOf(const dfgh& w, const PlacedFragment& f, double serial);
 
 // The files of the window's report with the given batch text (Text57 as the
-// report read it), named from the source box, Text50 and Text33 as they stand.
-ReportFileNames roadReportPaths(const dfgh& w, QStringView batchText);
-DecodedReport decodeRoadReport(const dfgh& w, QStringView batchText);
+// report read it), named from the source (the source box when empty), Text50
+// and Text33 as they stand.
+ReportFileNames roadReportPaths(const dfgh& w, QStringView batchText, const QString& source = {});
+DecodedReport decodeRoadReport(const dfgh& w, QStringView batchText, const QString& source = {});
 
 // The report files in the folder of drive C.
 QStringList reportFilesIn(const QString& driveC);
@@ -34,6 +35,7 @@ QStringList reportFilesIn(const QString& driveC);
 // How the reports of batch texts " 1", " 2" ... (or "0" when batches is 0)
 // differ from exactly the placed fragments, in order, batch after batch, with
 // their serials and paths: one line per difference, empty when they hold them.
-std::string reportDifferences(const dfgh& w, int batches, const std::vector<PlacedFragment>& placed);
+std::string reportDifferences(const dfgh& w, int batches, const std::vector<PlacedFragment>& placed,
+                              const QString& source = {});
 
 }  // namespace fendral::test

@@ -1,5 +1,7 @@
 #include "support/temp_drive_c.h"
 
+#include <QFile>
+
 namespace fendral::test {
 
 TempDriveC::TempDriveC()
@@ -17,6 +19,11 @@ TempDriveC::~TempDriveC() {
 void TempDriveC::pointAt(const QString& folder) {
   folder_ = folder;
   qputenv("FENDRAL_DRIVE_C", folder.toUtf8());
+}
+
+QByteArray fileBytes(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
 }  // namespace fendral::test

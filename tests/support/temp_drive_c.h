@@ -27,4 +27,7 @@ class TempDriveC {
   QByteArray saved_;
 };
 
+// The bytes of a file, "<missing>" when it cannot be read.
+QByteArray fileBytes(const QString& path);
+
 }  // namespace fendral::test

@@ -51,6 +51,8 @@ QString SectorRoad::ScanSectorFragments(const QString& source) {
     return {};
   }
   const ScanPlan plan = planScan(scanInputsOf(boxes));
+  sweep_ = boxesNow();
+  sweep_.source = source;
 
   scanDisk.clearError();
   if (!scanDisk.OpenDisk(QStringLiteral("\\\\.\\") + source)) {
@@ -84,10 +86,7 @@ QString SectorRoad::ScanSectorFragments(const QString& source) {
           return;
         }
         FragBatchNo += 1;
-        w_.Text57.setText(spacedDecimalText(FragBatchNo));
-        w_.Text61.setText(spacedDecimalText(w_.frags->FragEndSector[static_cast<std::size_t>(w_.frags->FragCount)]));
-        w_.Text62.setText(spacedDecimalText(w_.frags->FragStartSector[0]));
-        ok102022_Click();
+        reportBatch(spacedDecimalText(FragBatchNo));
         emptyAfterHandOver(*w_.frags, w_.Yield, fragBatchLimit);
       },
       fragBatchLimit);
@@ -109,10 +108,14 @@ QString SectorRoad::ScanSectorFragments(const QString& source) {
     lastScanOutcome = {ScanOutcome::Kind::Stopped, {}};
     return {};
   }
-  if (chunks.faultyReads() > 0) {
-    const QString text = faultyChunksText(chunks.faultyReads(), chunks.firstFault());
+  QStringList said;
+  if (chunks.faultyReads() > 0) said << faultyChunksText(chunks.faultyReads(), chunks.firstFault());
+  if (chunks.sourceEnd() >= 0) said << sourceEndsText(source, chunks.sourceEnd(), plan.ScanEndSector);
+  if (!said.isEmpty()) {
+    const QString text = said.join(QStringLiteral("\r\n"));
     w_.Text7.setText(w_.Text7.text() + QStringLiteral("\r\n") + text);
-    lastScanOutcome = {ScanOutcome::Kind::ReadErrors, text, chunks.faultyReads()};
+    const auto kind = chunks.faultyReads() > 0 ? ScanOutcome::Kind::ReadErrors : ScanOutcome::Kind::SourceEnded;
+    lastScanOutcome = {kind, text, chunks.faultyReads()};
     return {};
   }
   lastScanOutcome = {ScanOutcome::Kind::Complete, {}};

@@ -10,7 +10,7 @@
 
 namespace fendral {
 
-void SectorRoad::ok102022_Click() {
+void SectorRoad::showReportStart() {
   const WindowTexts& texts = windowTexts();
   w_.Text7.setText(fragmentAnalysisStartText(texts.addressee, texts.contactLine));
   w_.ProgressBar2.setVisible(true);
@@ -19,26 +19,45 @@ void SectorRoad::ok102022_Click() {
   w_.ProgressBar2.setValue(0);
   w_.Label4.setVisible(true);
   w_.Label4.setText(QStringLiteral("碎片分析"));
+}
+
+void SectorRoad::ok102022_Click() {
+  showReportStart();
+  reportOf(boxesNow(), w_.Text57.text(), w_.Text62.text(), w_.Text61.text());
+}
+
+void SectorRoad::reportBatch(const QString& batch) {
+  const QString end = spacedDecimalText(w_.frags->FragEndSector[static_cast<std::size_t>(w_.frags->FragCount)]);
+  const QString start = spacedDecimalText(w_.frags->FragStartSector[0]);
+  w_.Text57.setText(batch);
+  w_.Text61.setText(end);
+  w_.Text62.setText(start);
+  showReportStart();
+  reportOf(sweep_, batch, start, end);
+}
+
+SectorRoad::SweepBoxes SectorRoad::boxesNow() const {
+  return {w_.Text3.text(), w_.Text11.text(), w_.Text9.text(), w_.Text52.text(), w_.Text50.text(), w_.Text33.text()};
+}
+
+void SectorRoad::reportOf(const SweepBoxes& boxes, const QString& batchText, const QString& text62,
+                          const QString& text61) {
   BySectorReportInputs in;
   in.variant = w_.variant();
   in.CaptionTag = w_.CaptionTag;
-  in.sourceText = w_.Text3.text();
-  in.keepBound = leadingNumber(w_.Text9.text());
-  in.cu8Rows = leadingNumber(w_.Text52.text()) != 8;
-  in.batchText = w_.Text57.text();
-  in.minPageNoText = w_.Text50.text();
-  in.sourceTagText = w_.Text33.text();
-  in.startSectorText = w_.Text11.text();
-  in.endSectorText = w_.Text9.text();
-  in.text62 = w_.Text62.text();
-  in.text61 = w_.Text61.text();
-  report(in);
-}
-
-void SectorRoad::report(const BySectorReportInputs& in) {
+  in.sourceText = boxes.source;
+  in.keepBound = leadingNumber(boxes.endSector);
+  in.cu8Rows = leadingNumber(boxes.align) != 8;
+  in.batchText = batchText;
+  in.minPageNoText = boxes.minPageNo;
+  in.sourceTagText = boxes.sourceTag;
+  in.startSectorText = boxes.startSector;
+  in.endSectorText = boxes.endSector;
+  in.text62 = text62;
+  in.text61 = text61;
   ++reportsBegun;
   WindowReportHost host(w_);
-  const BySectorReportResult result = runBySectorReport(*w_.frags, in, w_.tree(), host);
+  const BySectorReportResult result = runBySectorReport(*w_.frags, in, w_.tree(), host, *w_.fileOps);
   if (result.pathsListed > 0 && in.variant != Variant::Sector2026Wide) w_.Text48 = QStringLiteral("ok");
   w_.Text9.setEnabled(true);
   w_.Text11.setEnabled(true);

@@ -55,12 +55,15 @@ void SectorRoad::raw_Timer() {
   w_.raw.setEnabled(false);
   w_.tu1.setVisible(false);
   if (w_.Text3.text().isEmpty()) w_.Text3.setText(w_.Combo1.text());
+  // The tag of the source this road sweeps, whatever is chosen while it runs.
+  const QString devicePath = w_.Text27.text();
   const int reportsBefore = reportsBegun;
   const bool swept = scanFromSourceBox();
   const int batches = reportsBegun - reportsBefore;
   // The scan and any report stopped at their last yield; the view ends the program.
   if (w_.closing) return;
-  if (!w_.Text27.text().isEmpty()) w_.Text33.setText(w_.Text27.text().mid(kDevicePrefixLength));
+  if (!devicePath.isEmpty()) w_.Text33.setText(devicePath.mid(kDevicePrefixLength));
+  sweep_.sourceTag = w_.Text33.text();
   reportAfterSweep(swept, batches);
   if (w_.closing) return;
   w_.Command7.setEnabled(true);
@@ -100,16 +103,12 @@ void SectorRoad::reportAfterSweep(bool swept, int batches) {
     case RoadEndReport::Final:
       // The file names carry the batch text: the scan's own "0", whatever was typed meanwhile.
       w_.Text57.setText(QStringLiteral("0"));
-      ok102022_Click();
+      showReportStart();
+      reportOf(sweep_, QStringLiteral("0"), w_.Text62.text(), w_.Text61.text());
       break;
-    case RoadEndReport::RemainingRows: {
-      const auto last = static_cast<std::size_t>(w_.frags->FragCount);
-      w_.Text57.setText(spacedDecimalText(batches + 1));
-      w_.Text61.setText(spacedDecimalText(w_.frags->FragEndSector[last]));
-      w_.Text62.setText(spacedDecimalText(w_.frags->FragStartSector[0]));
-      ok102022_Click();
+    case RoadEndReport::RemainingRows:
+      reportBatch(spacedDecimalText(batches + 1));
       break;
-    }
     case RoadEndReport::None:
       // The last batch's summary stands in the status box, the scan's own text after it.
       w_.Text9.setEnabled(true);
@@ -118,7 +117,7 @@ void SectorRoad::reportAfterSweep(bool swept, int batches) {
       break;
   }
   if (w_.closing || !reported) return;
-  if (outcome.kind == ScanOutcome::Kind::ReadErrors)
+  if (outcome.kind == ScanOutcome::Kind::ReadErrors || outcome.kind == ScanOutcome::Kind::SourceEnded)
     w_.Text7.setText(w_.Text7.text() + QStringLiteral("\r\n") + outcome.text);
 }
 

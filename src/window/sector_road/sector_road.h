@@ -11,7 +11,6 @@
 namespace fendral {
 
 class dfgh;
-struct BySectorReportInputs;
 
 class SectorRoad {
  public:
@@ -36,16 +35,29 @@ class SectorRoad {
   int reportsBegun = 0;
 
  private:
+  // The boxes a sweep's reports work on, taken when the sweep starts: a source
+  // chosen while it runs must neither rename nor cut the reports of this one.
+  struct SweepBoxes {
+    QString source, startSector, endSector, align, minPageNo, sourceTag;
+  };
+  // The start texts of a report in the status box and the analysis bar.
+  void showReportStart();
+  SweepBoxes boxesNow() const;
+  // The rows stored since the last hand-over as batch `batch`: its number and
+  // the sectors of the hand-over into their boxes, then its report.
+  void reportBatch(const QString& batch);
+  // The report of the table's rows as those boxes give them, under the batch
+  // text and the sectors of the last hand-over.
+  void reportOf(const SweepBoxes& boxes, const QString& batchText, const QString& text62, const QString& text61);
   // Command100_Click's work: true when the sweep went over the source.
   bool scanFromSourceBox();
   // The report a swept source still needs after `batches` hand-overs, and the
   // status of one that was not swept.
   void reportAfterSweep(bool swept, int batches);
-  // The report of the table as the boxes stand.
-  void report(const BySectorReportInputs& in);
 
   dfgh& w_;
   bool scanRunning_ = false;
+  SweepBoxes sweep_;
 };
 
 }  // namespace fendral

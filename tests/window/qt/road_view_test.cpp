@@ -97,6 +97,36 @@ TEST_F(RoadViewTest, FragmentedFilesComeOutOfTheReportAsPlaced) {
   }
 }
 
+// Another, smaller image chosen through the dialog while the scan runs (the
+// image button stays usable) changes neither the name nor the rows of this
+// scan's reports, batches included: they are of the image that was swept.
+TEST_F(RoadViewTest, AnImageChosenDuringTheScanDoesNotChangeItsReports) {
+  test::DiskImage image(dir.filePath("large.img"), test::kFragmentedFilesSectors * 512);
+  test::placeFragmentedFiles(image);
+  test::DiskImage small(dir.filePath("small.img"), 2'000 * 512);
+  for (const int limit : {FRAG_BATCH_LIMIT, 1}) {
+    SCOPED_TRACE(limit);
+    const int batches = limit == 1 ? 3 : 0;
+    test::TempDriveC drive;
+    state.sectorRoad->fragBatchLimit = limit;
+    ASSERT_TRUE(chooseInDialog(image.path()));
+    bool chosen = false;
+    state.Yield.setTestHook([&](std::uint64_t) {
+      if (chosen || !(state.ProgressBar1.value() > 0.3)) return;
+      chosen = true;
+      EXPECT_TRUE(chooseInDialog(small.path()));
+    });
+    ASSERT_TRUE(scanAndWait());
+    state.Yield.setTestHook(nullptr);
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(state.Text3.text(), small.path());
+    EXPECT_EQ(test::reportFilesIn(drive.path()).size(), 3u * std::max(batches, 1));
+    EXPECT_EQ(test::reportDifferences(state, batches, image.fragments(), image.path()), "");
+    const QStringList salt = test::decodeRoadReport(state, batches == 0 ? u"0" : u" 1", image.path()).saltLines;
+    EXPECT_EQ(salt.mid(6, 2), QStringList({"00", QString::number(test::kFragmentedFilesSectors)}));
+  }
+}
+
 TEST_F(RoadViewTest, KeyPressOnCommand100DuringAScanDoesNothing) {
   test::DiskImage image(dir.filePath("disk.img"), test::kFragmentedFilesSectors * 512);
   test::placeFragmentedFiles(image);

@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <array>
@@ -14,6 +15,7 @@
 #include "sources/number_texts.h"
 #include "sources/path_reader.h"
 #include "support/disk_image.h"
+#include "support/failing_file_ops.h"
 #include "support/report_decoder.h"
 #include "support/temp_drive_c.h"
 #include "window/dfgh.h"
@@ -291,7 +293,11 @@ TEST_F(BySectorReportTest, FilesThatCannotBeCreatedGetAMessageAndTheWindowGoesOn
   w.ok102022_Click();
   ASSERT_EQ(messages.size(), 1);
   EXPECT_TRUE(messages[0].contains("no such folder/Morvath_S0(0)")) << messages[0].toStdString();
-  EXPECT_TRUE(w.Text7.text().contains(QStringLiteral("报告文件没有写成")));
+  EXPECT_TRUE(messages[0].contains("does not exist")) << messages[0].toStdString();
+  // Said first, with the real folder, before the summary.
+  const QString firstLine = w.Text7.text().section("\r\n", 0, 0);
+  EXPECT_TRUE(firstLine.startsWith(QStringLiteral("报告文件没有写成"))) << firstLine.toStdString();
+  EXPECT_TRUE(firstLine.contains(driveC.path())) << firstLine.toStdString();
   EXPECT_EQ(w.Label4.text(), "碎片分析 100%");
   EXPECT_TRUE(w.Text9.enabled());
   EXPECT_FALSE(QDir(driveC.path()).exists());
@@ -313,6 +319,86 @@ TEST_F(BySectorReportTest, NoFileIsReplacedUnlessAllThreeCanBeWritten) {
   ASSERT_TRUE(list.open(QIODevice::ReadOnly));
   EXPECT_EQ(list.readAll(), before);
   EXPECT_EQ(QDir(driveC.path()).entryList(QDir::Files).size(), 2);  // no temporary file left behind
+}
+
+// A disk that fills up or fails at any write, flush or close of the batch:
+// the earlier complete report stays byte for byte, and the status box and the
+// message box say which file and why.
+TEST_F(BySectorReportTest, AWriteThatFailsAnywhereLeavesTheEarlierReportAsItWas) {
+  add({3, 4, 16});
+  add({40, 50, 4096});
+  w.ok102022_Click();
+  const ReportFileNames p = paths();
+  const auto contents = [&] {
+    return std::array<QByteArray, 3>{test::fileBytes(p.FragListFileCu8), test::fileBytes(p.FragListFile),
+                                     test::fileBytes(p.FragSaltFile)};
+  };
+  const auto earlier = contents();
+  const struct {
+    const char* name;
+    int failWrite, failFlush;
+    long room;
+    QString file;
+  } cases[] = {
+      {"disk full at once", 0, 0, 0, p.FragListFileCu8},
+      {"disk full within the first file", 0, 0, 10, p.FragListFileCu8},
+      {"second file's write", 2, 0, -1, p.FragListFile},
+      {"third file's write", 3, 0, -1, p.FragSaltFile},
+      {"second file's flush", 0, 2, -1, p.FragListFile},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    messages.clear();
+    test::FailingFileOps ops;
+    ops.failWrite = c.failWrite;
+    ops.failFlush = c.failFlush;
+    ops.roomBytes = c.room;
+    w.fileOps = &ops;
+    w.frags->FragCount = -1;
+    add({3, 4, 16});
+    w.ok102022_Click();
+    w.fileOps = &systemFileOps();
+    EXPECT_EQ(contents(), earlier);
+    EXPECT_EQ(QDir(driveC.path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
+    ASSERT_EQ(messages.size(), 1);
+    const QString firstLine = w.Text7.text().section("\r\n", 0, 0);
+    EXPECT_TRUE(firstLine.contains(c.file)) << firstLine.toStdString();
+    EXPECT_TRUE(messages[0].contains(c.file)) << messages[0].toStdString();
+    const char* reason = c.failFlush ? "Input/output error" : "No space left on device";
+    EXPECT_TRUE(firstLine.endsWith(reason)) << firstLine.toStdString();
+  }
+}
+
+// The same on a real file system that is full, where the machine lets a test
+// mount one.
+TEST_F(BySectorReportTest, AFullFileSystemLeavesTheEarlierReportAsItWas) {
+  QTemporaryDir mountPoint;
+  if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=64k", "tmpfs", mountPoint.path()}) != 0)
+    GTEST_SKIP() << "cannot mount a small file system here";
+  struct Unmount {
+    QString path;
+    ~Unmount() { QProcess::execute("umount", {path}); }
+  } unmount{mountPoint.path()};
+  driveC.pointAt(mountPoint.path());
+  add({3, 4, 16});
+  w.ok102022_Click();
+  ASSERT_TRUE(messages.isEmpty());
+  const ReportFileNames p = paths();
+  const QByteArray list = test::fileBytes(p.FragListFile), salt = test::fileBytes(p.FragSaltFile);
+  {
+    QFile filler(QDir(mountPoint.path()).filePath("filler"));
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+    const QByteArray block(4096, 'x');
+    while (filler.write(block) == block.size() && filler.flush()) {
+    }
+  }
+  w.frags->FragCount = -1;
+  for (int i = 0; i < 200; ++i) add({3, 4, 16.0 * i});
+  w.ok102022_Click();
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages[0].contains("No space left on device")) << messages[0].toStdString();
+  EXPECT_EQ(test::fileBytes(p.FragListFile), list);
+  EXPECT_EQ(test::fileBytes(p.FragSaltFile), salt);
 }
 
 TEST_F(BySectorReportTest, ClosingTheWindowCutsTheReportShortWithoutFiles) {

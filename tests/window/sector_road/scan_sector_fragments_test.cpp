@@ -315,13 +315,13 @@ TEST_F(ScanSectorFragmentsTest, ASourceShorterThanTheEndSectorIsScannedAsFarAsIt
   w.Text7.setText(QStringLiteral("waiting"));
   scan();
   EXPECT_EQ(rows(), (std::vector<TableRow>{loneRow(3, 1'000), loneRow(700, 40'000)}));
-  // Chunk 1 stops at sector 50,000; chunks 2 and 3 read nothing.
-  EXPECT_EQ(w.sectorRoad->lastScanOutcome.kind, Kind::ReadErrors);
+  // Chunk 1 stops at sector 50,000; chunks 2 and 3 read nothing. That is the
+  // end of the source, not damage: no read is said to have failed.
+  EXPECT_EQ(w.sectorRoad->lastScanOutcome.kind, Kind::SourceEnded);
   EXPECT_TRUE(w.sectorRoad->lastScanOutcome.swept());
-  EXPECT_EQ(w.sectorRoad->lastScanOutcome.faultyChunks, 3);
+  EXPECT_EQ(w.sectorRoad->lastScanOutcome.faultyChunks, 0);
   const QString& text = w.sectorRoad->lastScanOutcome.text;
-  EXPECT_TRUE(text.contains("有 3 个数据块读取不完整")) << text.toStdString();
-  EXPECT_TRUE(text.contains(img.path() + "：源在第 50000 扇区处结束")) << text.toStdString();
+  EXPECT_EQ(text, "扫描已结束：" + img.path() + "：源在第 50000 扇区处结束，早于结束扇区 100000，其后的扇区不存在，没有扫描。");
   EXPECT_EQ(w.Text7.text(), "waiting\r\n" + text);
 
   // A source as long as the end sector reads whole, although the last pages'
@@ -331,7 +331,7 @@ TEST_F(ScanSectorFragmentsTest, ASourceShorterThanTheEndSectorIsScannedAsFarAsIt
   EXPECT_EQ(w.sectorRoad->lastScanOutcome.kind, Kind::Complete);
 }
 
-// The Part's single shared handle would let a sector read made during the
+// One handle shared with the window would let a sector read made during the
 // scan close the scan's source; the scan's own access keeps it.
 TEST_F(ScanSectorFragmentsTest, SectorReadsDuringTheScanDoNotDisturbIt) {
   DiskImage& img = makeImage(300'000);

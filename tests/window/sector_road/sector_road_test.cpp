@@ -363,7 +363,7 @@ TEST_F(SectorRoadTest, SourceThatWasNotSweptGetsNoReportAndTheRoadEndsIdle) {
       {"source cannot be opened",
        [&](dfgh& v) { v.Text3.setText(dir.filePath("missing.img")); }, false},
       {"inputs refused", [](dfgh& v) { v.Text59.setText("50"); }, false},
-      {"reads fail midway",
+      {"source ends before the end sector",
        [](dfgh& v) {  // beyond the image's end
          v.Text9.setText("200000");
          v.Text10.setText("200000");
@@ -388,7 +388,7 @@ TEST_F(SectorRoadTest, SourceThatWasNotSweptGetsNoReportAndTheRoadEndsIdle) {
       EXPECT_EQ(v.Text7.text(), reason);
       continue;
     }
-    EXPECT_EQ(v.sectorRoad->lastScanOutcome.kind, ScanOutcome::Kind::ReadErrors);
+    EXPECT_EQ(v.sectorRoad->lastScanOutcome.kind, ScanOutcome::Kind::SourceEnded);
     EXPECT_EQ(reportDifferences(v, 0, image->fragments()), "");
     const QString summary = test::decodeRoadReport(v, u"0").saltLines.mid(0, 6).join("\r\n");
     EXPECT_EQ(v.Text7.text(), summary + "\r\n" + reason);
