@@ -78,8 +78,8 @@ class Sweep {
     if (host.stopping()) return stopped();
     outcome_.rows = listRows(runs_, from, listYield);
     if (host.stopping()) return stopped();
-    outcome_.shortProbes = shortProbes_.count();
-    outcome_.firstShortStop = shortProbes_.firstStop();
+    outcome_.failedProbes = shortProbes_.failedReads();
+    outcome_.sourceEnd = shortProbes_.sourceEnd();
     return std::move(outcome_);
   }
 

@@ -31,10 +31,10 @@ class ListerHost {
 struct ListerOutcome {
   // In the order the listing made them: each goes on top of the list.
   std::vector<ListerRow> rows;
-  // Probes whose read delivered less than the range holds at their place,
-  // and the byte at which the first of them stopped.
-  std::int64_t shortProbes = 0;
-  std::int64_t firstShortStop = -1;
+  // Probes whose read failed, and the byte at which the source ended before
+  // the range did (-1 when it did not).
+  std::int64_t failedProbes = 0;
+  std::int64_t sourceEnd = -1;
   // A page needed a run entry beyond the last index: the sweep stopped at
   // that page's sector, and what was found before it is listed.
   bool full = false;

@@ -24,10 +24,9 @@ QString sourceSizeUnknownText() {
   return QStringLiteral("扫描源的大小未知：卷的大小查询失败，或没有选择映像文件，扫描未开始");
 }
 
-QString shortProbesText(std::int64_t probes, const QString& firstError) {
+QString failedProbesText(std::int64_t probes, const QString& firstError) {
   return QStringLiteral("扫描已结束，但有") + spacedDecimalText(static_cast<double>(probes)) +
-         QStringLiteral(" 个探测位置读取不完整或读取失败，未读到的字节按 0 检查。") + QStringLiteral("第一个错误：") +
-         firstError;
+         QStringLiteral(" 个探测位置读取失败，未读到的字节按 0 检查。") + QStringLiteral("第一个错误：") + firstError;
 }
 
 QString runEntriesFullText(std::int64_t lastIndex, double sector) {

@@ -15,8 +15,8 @@ QString faultyChunksText(int chunks, const QString& firstError);
 
 // The older listers: the volume could not be measured, or no image file was chosen.
 QString sourceSizeUnknownText();
-// The older listers: probes read short, what they found is listed.
-QString shortProbesText(std::int64_t probes, const QString& firstError);
+// The older listers: probes whose read failed; what they found is listed.
+QString failedProbesText(std::int64_t probes, const QString& firstError);
 // The older listers: a page needed a run entry beyond the last index.
 QString runEntriesFullText(std::int64_t lastIndex, double sector);
 

@@ -11,8 +11,11 @@ void ShortProbes::note(const ProbeReader& reader) {
   const double start = static_cast<double>(reader.probeStart());
   const double wanted = std::clamp(rangeEnd_ - start, 0.0, static_cast<double>(PROBE_BYTES));
   if (reader.delivered() >= wanted) return;
-  if (count_ == 0) firstStop_ = reader.probeStart() + reader.delivered();
-  ++count_;
+  if (reader.failed()) {
+    ++failed_;
+  } else if (sourceEnd_ < 0) {
+    sourceEnd_ = reader.probeStart() + reader.delivered();
+  }
 }
 
 }  // namespace fendral

@@ -1,8 +1,9 @@
 #pragma once
-// The probes of a lister whose read delivered less than the range holds at
-// their place: a damaged source, or one that ends before the size the sweep
-// was given (the image dialog's file sizes it, whatever the source is). Their
-// missing bytes were tested as zeros, and the user must be told.
+// The probes of a lister that did not get the bytes the range holds at their
+// place: reads that failed (a damaged source), told apart from a source that
+// simply ends before the range does (the image dialog's file sizes the sweep,
+// whatever the source is). The missing bytes were tested as zeros, and the
+// user must be told either way.
 #include <cstdint>
 
 namespace fendral {
@@ -16,14 +17,14 @@ class ShortProbes {
   // The last probe the reader read.
   void note(const ProbeReader& reader);
 
-  std::int64_t count() const { return count_; }
-  // The byte at which the first short probe's read stopped.
-  std::int64_t firstStop() const { return firstStop_; }
+  std::int64_t failedReads() const { return failed_; }
+  // The byte at which the source ended before the range's end; -1 when it did not.
+  std::int64_t sourceEnd() const { return sourceEnd_; }
 
  private:
   double rangeEnd_;
-  std::int64_t count_ = 0;
-  std::int64_t firstStop_ = -1;
+  std::int64_t failed_ = 0;
+  std::int64_t sourceEnd_ = -1;
 };
 
 }  // namespace fendral

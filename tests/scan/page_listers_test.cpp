@@ -111,8 +111,8 @@ TEST(PageListersTest, ProbesPastTheSourcesEndTestZerosNotTheLastPageAgain) {
   for (DiskLister member : {DiskLister::Pages4K, DiskLister::PagesBySector}) {
     const ListerOutcome out = listDisk(member, image, 64);
     EXPECT_EQ(out.rows, (std::vector<ListerRow>{{1, 1, 16, 31}}));
-    EXPECT_GT(out.shortProbes, 0);
-    EXPECT_EQ(out.firstShortStop, 24 * 512);
+    EXPECT_EQ(out.sourceEnd, 24 * 512);
+    EXPECT_EQ(out.failedProbes, 0);
   }
 }
 
@@ -123,7 +123,7 @@ TEST(PageListersTest, LastProbeReadShortStillTestsWhatItDelivered) {
   const std::size_t length = 16 * 512 + 100;
   const ListerOutcome out = listDisk(DiskLister::Pages4K, image, length / 512.0, length);
   EXPECT_EQ(out.rows, (std::vector<ListerRow>{{1, 1, 16, 31}}));
-  EXPECT_EQ(out.shortProbes, 0);
+  EXPECT_EQ(out.sourceEnd, -1);
 }
 
 TEST(PageListersTest, AFailingStretchIsCountedAndShiftsTheLaterProbes) {
@@ -133,8 +133,8 @@ TEST(PageListersTest, AFailingStretchIsCountedAndShiftsTheLaterProbes) {
   RecordingHost host;
   NoYield yield;
   const ListerOutcome out = scanDiskPages(DiskLister::Pages4K, source, 64, host, yield);
-  EXPECT_EQ(out.shortProbes, 1);
-  EXPECT_EQ(out.firstShortStop, 8 * 512);
+  EXPECT_EQ(out.failedProbes, 1);
+  EXPECT_EQ(out.sourceEnd, -1);
   // The read at sector 8 delivered nothing, so probe 3 starts at byte 11,776,
   // one sector before the page: the page is not seen.
   EXPECT_TRUE(out.rows.empty());

@@ -96,7 +96,7 @@ QString OlderListers::listDisk(DiskLister member, const QString& source) {
   const Opened opened{listerDisk};
   DiskProbeSource probes(listerDisk);
   WindowHost host(w_);
-  show(scanDiskPages(member, probes, sectors, host, w_.Yield, maxRunIndex), probes, source);
+  show(scanDiskPages(member, probes, sectors, host, w_.Yield, maxRunIndex), probes, source, sectors);
   return {};
 }
 
@@ -119,7 +119,7 @@ QString OlderListers::listRange(bool every4K, const QString& source) {
   WindowHost host(w_);
   show(every4K ? scanRangePages4K(probes, start, limit, host, w_.Yield, maxRunIndex)
                : scanRangePagesBySector(probes, start, limit, host, w_.Yield, maxRunIndex),
-       probes, source);
+       probes, source, limit);
   return {};
 }
 
@@ -142,7 +142,8 @@ bool OlderListers::openSource(const QString& source) {
   return true;
 }
 
-void OlderListers::show(const ListerOutcome& outcome, const DiskProbeSource& probes, const QString& source) {
+void OlderListers::show(const ListerOutcome& outcome, const DiskProbeSource& probes, const QString& source,
+                        double endSector) {
   if (outcome.stopped) return;
   // Each row goes on top as it is listed, so the last one listed is the first row.
   std::vector<ListRow> rows;
@@ -153,12 +154,9 @@ void OlderListers::show(const ListerOutcome& outcome, const DiskProbeSource& pro
 
   QStringList notes;
   if (outcome.full) notes << runEntriesFullText(maxRunIndex, outcome.fullSector);
-  if (outcome.shortProbes > 0) {
-    const QString first = probes.firstFault().isEmpty()
-                              ? sourceEndsText(source, static_cast<double>(outcome.firstShortStop) / kSectorBytes)
-                              : probes.firstFault();
-    notes << shortProbesText(outcome.shortProbes, first);
-  }
+  if (outcome.failedProbes > 0) notes << failedProbesText(outcome.failedProbes, probes.firstFault());
+  if (outcome.sourceEnd >= 0)
+    notes << sourceEndsText(source, static_cast<double>(outcome.sourceEnd) / kSectorBytes, endSector);
   if (!notes.isEmpty()) w_.Text7.setText(notes.join(QStringLiteral("\r\n")));
 }
 

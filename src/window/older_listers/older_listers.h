@@ -40,8 +40,9 @@ class OlderListers {
   QString listRange(bool every4K, const QString& source);
   // A source that cannot be opened leaves its reason in Text7.
   bool openSource(const QString& source);
-  // The rows on top of aserty, and in Text7 what went wrong on the way.
-  void show(const ListerOutcome& outcome, const DiskProbeSource& probes, const QString& source);
+  // The rows on top of aserty, and in Text7 what went wrong on the way to
+  // the sweep's end sector.
+  void show(const ListerOutcome& outcome, const DiskProbeSource& probes, const QString& source, double endSector);
   double sourceSectors(const QString& source) const;
 
   dfgh& w_;

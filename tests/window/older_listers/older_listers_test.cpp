@@ -192,7 +192,7 @@ TEST_F(OlderListersTest, ASourceShorterThanTheDialogsFileListsItsLastPageOnce) {
   makeImage(64, QStringLiteral("dialog.img"));
   list(kDiskBySector, source.path());
   EXPECT_EQ(rows(), (QStringList{"1 1 8 23"}));
-  EXPECT_EQ(w.Text7.text(), shortProbesText(40, sourceEndsText(source.path(), 24)));
+  EXPECT_EQ(w.Text7.text(), sourceEndsText(source.path(), 24, 64));
 }
 
 TEST_F(OlderListersTest, PagesBeyondTheLastRunIndexAreSaidAndWhatFitsIsListed) {
