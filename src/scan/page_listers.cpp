@@ -44,6 +44,14 @@ DiskListerForm formOf(DiskLister member) {
   return {kMove4K, kSectorsPer4K, kDiskPagesTest, true, false, true, ListerRowsFrom::EveryEntry};
 }
 
+// The byte after the last one a sweep's probes can reach, from a bound in
+// sectors: reads never stop before it, so a bound too high costs nothing.
+std::int64_t lastByteOf(double sectors) {
+  const double bytes = std::ceil(sectors) * PROBE_BYTES + PROBE_BYTES;
+  constexpr double kMax = 9.2e18;
+  return bytes >= kMax ? static_cast<std::int64_t>(kMax) : bytes <= 0 ? 0 : static_cast<std::int64_t>(bytes);
+}
+
 void showPercent(ListerHost& host, float share) {
   if (const auto percent = shownPercent(share)) host.setProgressText(spacedDecimalText(*percent) + QStringLiteral(" %"));
 }
@@ -51,9 +59,13 @@ void showPercent(ListerHost& host, float share) {
 // One sweep's probes, runs and outcome, shared by the five members.
 class Sweep {
  public:
+  // rangeEndSector: where the range ends, for telling short reads; lastSector:
+  // where the probes end.
   Sweep(ProbeSource& source, std::int64_t startByte, std::int64_t moveBytes, double rangeEndSector,
-        double endOffset, std::int64_t maxIndex)
-      : reader_(source, startByte, moveBytes), shortProbes_(rangeEndSector * PROBE_BYTES), runs_(endOffset, maxIndex) {}
+        double lastSector, double endOffset, std::int64_t maxIndex)
+      : reader_(source, startByte, moveBytes, lastByteOf(lastSector)),
+        shortProbes_(rangeEndSector * PROBE_BYTES),
+        runs_(endOffset, maxIndex) {}
 
   Probe next() {
     const Probe probe = reader_.next();
@@ -96,7 +108,7 @@ template <class YieldFn>
 ListerOutcome scanDiskPages(DiskLister member, ProbeSource& source, double sourceSectors, ListerHost& host,
                             YieldFn& yield, std::int64_t maxIndex) {
   const DiskListerForm form = formOf(member);
-  Sweep sweep(source, 0, form.moveBytes, sourceSectors, kEndOffset, maxIndex);
+  Sweep sweep(source, 0, form.moveBytes, sourceSectors, sourceSectors, kEndOffset, maxIndex);
   for (double sector = 0; sector < sourceSectors; sector += form.stepSectors) {
     const Probe probe = sweep.next();
     if (isListerPage(form.test, probe) && !sweep.record(probe, sector)) break;
@@ -115,8 +127,10 @@ ListerOutcome scanDiskPages(DiskLister member, ProbeSource& source, double sourc
 template <class YieldFn>
 ListerOutcome scanRangePages4K(ProbeSource& source, double start, double limit, ListerHost& host, YieldFn& yield,
                                std::int64_t maxIndex) {
-  Sweep sweep(source, source.startAt(start), kMove4K, limit, kRange4KEndOffset, maxIndex);
   const double probes = std::floor(limit / kSectorsPer4K);
+  const std::int64_t startByte = source.startAt(start);
+  Sweep sweep(source, startByte, kMove4K, limit,
+              static_cast<double>(startByte) / PROBE_BYTES + kSectorsPer4K * probes, kRange4KEndOffset, maxIndex);
   for (double k = 0; k < probes; k += 1) {
     const Probe probe = sweep.next();
     // The start box is read again at every probe.
@@ -134,7 +148,7 @@ ListerOutcome scanRangePages4K(ProbeSource& source, double start, double limit, 
 template <class YieldFn>
 ListerOutcome scanRangePagesBySector(ProbeSource& source, double start, double limit, ListerHost& host,
                                      YieldFn& yield, std::int64_t maxIndex) {
-  Sweep sweep(source, source.startAt(start), 0, limit, kEndOffset, maxIndex);
+  Sweep sweep(source, source.startAt(start), 0, limit, limit, kEndOffset, maxIndex);
   for (double sector = start; sector < limit; sector += 1) {
     const Probe probe = sweep.next();
     if (isListerPage(kRangePagesBySectorTest, probe)) {

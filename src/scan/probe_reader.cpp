@@ -4,10 +4,12 @@
 
 namespace fendral {
 
-ProbeReader::ProbeReader(ProbeSource& source, std::int64_t start, std::int64_t moveBytes, std::size_t blockBytes)
+ProbeReader::ProbeReader(ProbeSource& source, std::int64_t start, std::int64_t moveBytes, std::int64_t lastByte,
+                         std::size_t blockBytes)
     : source_(source),
       position_(start),
       move_(moveBytes),
+      lastByte_(lastByte),
       block_(std::max<std::size_t>(blockBytes, PROBE_BYTES)),
       probe_(PROBE_BYTES) {}
 
@@ -24,10 +26,13 @@ Probe ProbeReader::next() {
   } else if (end_ >= 0 && at + PROBE_BYTES > end_) {
     probe = partial(at, static_cast<std::size_t>(std::clamp<std::int64_t>(end_ - at, 0, PROBE_BYTES)));
   } else {
-    const SourceRead read = source_.readAt(at, block_);
+    const std::int64_t room = at >= 0 ? lastByte_ - at : PROBE_BYTES;
+    const auto wanted =
+        static_cast<std::size_t>(std::clamp<std::int64_t>(room, PROBE_BYTES, static_cast<std::int64_t>(block_.size())));
+    const SourceRead read = source_.readAt(at, std::span<std::uint8_t>(block_.data(), wanted));
     blockStart_ = at;
     blockGot_ = read.got;
-    if (!read.failed && read.got < block_.size()) end_ = at + static_cast<std::int64_t>(read.got);
+    if (!read.failed && read.got < wanted) end_ = at + static_cast<std::int64_t>(read.got);
     if (read.got >= PROBE_BYTES) {
       delivered_ = PROBE_BYTES;
       probe = Probe{block_.data(), PROBE_BYTES};

@@ -8,6 +8,7 @@
 // read does not deliver are zero, never the bytes of an earlier probe.
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -36,9 +37,11 @@ inline constexpr std::size_t PROBE_BLOCK_BYTES = std::size_t{4} << 20;
 
 class ProbeReader {
  public:
-  // start: the byte of the first read; moveBytes: the move after every read.
+  // start: the byte of the first read; moveBytes: the move after every read;
+  // lastByte: no block is read past it unless a probe needs the bytes (a
+  // damaged disk can take long over sectors that no probe wants).
   ProbeReader(ProbeSource& source, std::int64_t start, std::int64_t moveBytes,
-              std::size_t blockBytes = PROBE_BLOCK_BYTES);
+              std::int64_t lastByte = std::numeric_limits<std::int64_t>::max(), std::size_t blockBytes = PROBE_BLOCK_BYTES);
 
   // Reads the next probe. The span stays valid until the next call.
   Probe next();
@@ -56,6 +59,7 @@ class ProbeReader {
   ProbeSource& source_;
   std::int64_t position_;
   std::int64_t move_;
+  std::int64_t lastByte_;
   std::vector<std::uint8_t> block_;
   std::int64_t blockStart_ = 0;
   std::size_t blockGot_ = 0;

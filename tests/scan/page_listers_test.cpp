@@ -107,10 +107,10 @@ TEST(PageListersTest, ProgressAfterEveryProbeBelow1) {
 // The dialog's file sizes the sweep; the source read may be shorter.
 TEST(PageListersTest, ProbesPastTheSourcesEndTestZerosNotTheLastPageAgain) {
   ScanImage image(24);
-  image.putPage(16, {.pageNo = 1});
+  image.putPage(8, {.pageNo = 1});
   for (DiskLister member : {DiskLister::Pages4K, DiskLister::PagesBySector}) {
     const ListerOutcome out = listDisk(member, image, 64);
-    EXPECT_EQ(out.rows, (std::vector<ListerRow>{{1, 1, 16, 31}}));
+    EXPECT_EQ(out.rows, (std::vector<ListerRow>{{1, 1, 8, 23}}));
     EXPECT_EQ(out.sourceEnd, 24 * 512);
     EXPECT_EQ(out.failedProbes, 0);
   }

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
+#include <span>
 #include <vector>
 
 #include "scan/scan_image.h"
@@ -85,7 +87,7 @@ TEST(ProbeReaderTest, GivesTheBytesOfEveryReadAtThePositionsItsMovesReach) {
       ImageProbeSource expectedSource(image, c.length, c.badFrom, c.badTo);
       ImageProbeSource source(image, c.length, c.badFrom, c.badTo);
       const int count = static_cast<int>(c.length / 512) + 40;  // well past the end
-      ProbeReader reader(source, c.start, c.move, block);
+      ProbeReader reader(source, c.start, c.move, std::numeric_limits<std::int64_t>::max(), block);
       EXPECT_EQ(probesThroughReader(reader, count), probesOneByOne(expectedSource, c.start, c.move, count))
           << c.what << ", blocks of " << block;
     }
@@ -95,9 +97,27 @@ TEST(ProbeReaderTest, GivesTheBytesOfEveryReadAtThePositionsItsMovesReach) {
 TEST(ProbeReaderTest, ReadsTheSourceInLargeBlocks) {
   const ScanImage image = countingImage(2048);  // 1 MiB
   ImageProbeSource source(image);
-  ProbeReader reader(source, 0, 0, 256 * 1024);
+  ProbeReader reader(source, 0, 0, std::numeric_limits<std::int64_t>::max(), 256 * 1024);
   for (int k = 0; k < 2048 + 100; ++k) reader.next();
   EXPECT_LE(source.reads(), 5);
+}
+
+// Sectors no probe wants may be damaged, and a damaged disk takes long over them.
+TEST(ProbeReaderTest, ReadsNoBlockPastTheLastByteItWasGiven) {
+  const ScanImage image = countingImage(2048);
+  struct Watching : ImageProbeSource {
+    using ImageProbeSource::ImageProbeSource;
+    SourceRead readAt(std::int64_t at, std::span<std::uint8_t> bytes) override {
+      furthest = std::max<std::int64_t>(furthest, at + static_cast<std::int64_t>(bytes.size()));
+      return ImageProbeSource::readAt(at, bytes);
+    }
+    std::int64_t furthest = 0;
+  } source(image);
+  ProbeReader reader(source, 0, 3584, 100 * 512);
+  for (int k = 0; k < 13; ++k) reader.next();  // sectors 0 to 96
+  EXPECT_EQ(source.furthest, 100 * 512);
+  reader.next();  // a probe past it is still read, alone
+  EXPECT_EQ(source.furthest, 104 * 512 + 512);
 }
 
 TEST(ProbeReaderTest, SaysWhichReadFailed) {
