@@ -1,5 +1,7 @@
 #include "window/dfgh.h"
 
+#include "window/developer_buttons/developer_buttons.h"
+#include "window/list_utilities/list_utilities.h"
 #include "window/older_listers/older_listers.h"
 #include "window/sector_road/sector_road.h"
 #include "window/window_texts.h"
@@ -114,6 +116,8 @@ dfgh::dfgh(Variant variant, SystemTree tree)
       frags(std::make_unique<FragTable>()),
       runs(std::make_unique<RunTable>()),
       sectorRoad(std::make_unique<SectorRoad>(*this)),
+      listUtilities(std::make_unique<ListUtilities>(*this)),
+      developerButtons(std::make_unique<DeveloperButtons>(*this)),
       olderListers(std::make_unique<OlderListers>(*this)) {
   // Creation order is the tab order: the working area first, then the rest.
   // Label5 comes before Frame1 so that the frame covers it; Text52 comes after
@@ -155,6 +159,17 @@ void dfgh::wireClicks() {
   raw.setTickHandler([this] { raw_Timer(); });
   Command100.setClickHandler([this] { Command100_Click(); });
   Command7.setClickHandler([this] { Command7_Click(); });
+  ListView1.setColumnClickHandler([this](int column) { ListView1_ColumnClick(column); });
+  Command4.setClickHandler([this] { Command4_Click(); });
+  Command9.setClickHandler([this] { Command9_Click(); });
+  Command10.setClickHandler([this] { Command10_Click(); });
+  Command14.setClickHandler([this] { Command14_Click(); });
+  Command11.setClickHandler([this] { Command11_Click(); });
+  Command12.setClickHandler([this] { Command12_Click(); });
+  Command13.setClickHandler([this] { Command13_Click(); });
+  Command15.setClickHandler([this] { Command15_Click(); });
+  Command16.setClickHandler([this] { Command16_Click(); });
+  Command17.setClickHandler([this] { Command17_Click(); });
 }
 
 void dfgh::Command800_Click() { sectorRoad->Command800_Click(); }
@@ -162,6 +177,19 @@ void dfgh::raw_Timer() { sectorRoad->raw_Timer(); }
 void dfgh::Command100_Click() { sectorRoad->Command100_Click(); }
 QString dfgh::ScanSectorFragments(const QString& source) { return sectorRoad->ScanSectorFragments(source); }
 void dfgh::ok102022_Click() { sectorRoad->ok102022_Click(); }
+void dfgh::ListView1_ColumnClick(int column) { listUtilities->ListView1_ColumnClick(column); }
+bool dfgh::AutoSizeColumnHeaders(const ListView& list) { return listUtilities->AutoSizeColumnHeaders(list); }
+void dfgh::Command9_Click() { listUtilities->Command9_Click(); }
+void dfgh::Command10_Click() { listUtilities->Command10_Click(); }
+void dfgh::Command14_Click() { listUtilities->Command14_Click(); }
+void dfgh::Command4_Click() { listUtilities->Command4_Click(); }
+void dfgh::Command11_Click() { developerButtons->Command11_Click(); }
+void dfgh::Command12_Click() { developerButtons->Command12_Click(); }
+void dfgh::Command13_Click() { developerButtons->Command13_Click(); }
+void dfgh::Command15_Click() { developerButtons->Command15_Click(); }
+void dfgh::Command16_Click() { developerButtons->Command16_Click(); }
+void dfgh::Command17_Click() { developerButtons->Command17_Click(); }
+void dfgh::MakeContactAddr() { developerButtons->MakeContactAddr(); }
 QString dfgh::ScanDiskPages4K(const QString& source) { return olderListers->ScanDiskPages4K(source); }
 QString dfgh::ScanDiskPages8K(const QString& source) { return olderListers->ScanDiskPages8K(source); }
 QString dfgh::ScanDiskPagesBySector(const QString& source) { return olderListers->ScanDiskPagesBySector(source); }

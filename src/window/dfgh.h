@@ -21,6 +21,8 @@
 
 namespace fendral {
 
+class DeveloperButtons;
+class ListUtilities;
 class OlderListers;
 class SectorRoad;
 
@@ -97,6 +99,8 @@ class dfgh {
   Yielder Yield;
   // Message box outside the window (a report file that cannot be created).
   std::function<void(const QString& title, const QString& text)> showMessage;
+  // Sets each column of a list's widget as wide as its header; false when it cannot.
+  std::function<bool(const ListView& list)> fitColumnsToHeaders;
   // How the reports write their files; tests make writes fail.
   FileOps* fileOps = &systemFileOps();
   // Closes the window and ends the program.
@@ -139,6 +143,14 @@ class dfgh {
   // Text33, Text11, Text62, Text61); page 32 is read through an access of its
   // own, so `disk` stays as the scan left it.
   void ok102022_Click();
+  // The developer buttons, out of view: pieces of the report's opening.
+  void Command11_Click();
+  void Command12_Click();
+  void Command13_Click();
+  void Command15_Click();
+  void Command16_Click();
+  void Command17_Click();
+  void MakeContactAddr();
 
   // ---- subsystem 4: window and run control ---------------------------------
   // The load event: brings the window into its start state, before it is first shown.
@@ -161,9 +173,22 @@ class dfgh {
   void Command7_Click();
   // True while a scan road runs: the scan buttons and timers then do nothing.
   bool roadRunning = false;
+  // The list utilities. A header click sorts the fragment list by that column
+  // (position from 1), numerically, the other way round from the last sort.
+  void ListView1_ColumnClick(int column);
+  bool AutoSizeColumnHeaders(const ListView& list);
+  // Clear or invert the check marks of the run list aserty.
+  void Command9_Click();
+  void Command10_Click();
+  // Saves the checked rows of ListView1: "d:\1.txt" one empty line, "d:\11.txt"
+  // the rows, both in the folder of drive D, both or neither.
+  void Command14_Click();
+  void Command4_Click();
 
   // ---- the roads, each with its own state ------------------------------------
   std::unique_ptr<SectorRoad> sectorRoad;
+  std::unique_ptr<ListUtilities> listUtilities;
+  std::unique_ptr<DeveloperButtons> developerButtons;
   std::unique_ptr<OlderListers> olderListers;
 
  private:

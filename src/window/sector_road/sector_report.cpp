@@ -4,25 +4,14 @@
 #include "report/report_texts.h"
 #include "sources/number_texts.h"
 #include "window/dfgh.h"
+#include "window/report_start.h"
 #include "window/sector_road/sector_road.h"
 #include "window/window_report_host.h"
-#include "window/window_texts.h"
 
 namespace fendral {
 
-void SectorRoad::showReportStart() {
-  const WindowTexts& texts = windowTexts();
-  w_.Text7.setText(fragmentAnalysisStartText(texts.addressee, texts.contactLine));
-  w_.ProgressBar2.setVisible(true);
-  w_.ProgressBar2.setMinimum(0);
-  w_.ProgressBar2.setMaximum(1);
-  w_.ProgressBar2.setValue(0);
-  w_.Label4.setVisible(true);
-  w_.Label4.setText(QStringLiteral("碎片分析"));
-}
-
 void SectorRoad::ok102022_Click() {
-  showReportStart();
+  showReportStart(w_);
   reportOf(boxesNow(), w_.Text57.text(), w_.Text62.text(), w_.Text61.text());
 }
 
@@ -32,7 +21,7 @@ void SectorRoad::reportBatch(const QString& batch) {
   w_.Text57.setText(batch);
   w_.Text61.setText(end);
   w_.Text62.setText(start);
-  showReportStart();
+  showReportStart(w_);
   reportOf(sweep_, batch, start, end);
 }
 

@@ -4,6 +4,7 @@
 #include "sources/number_texts.h"
 #include "window/dfgh.h"
 #include "window/list_headers.h"
+#include "window/report_start.h"
 #include "window/sector_road/road_end.h"
 #include "window/sector_road/road_guard.h"
 #include "window/sector_road/road_texts.h"
@@ -103,7 +104,7 @@ void SectorRoad::reportAfterSweep(bool swept, int batches) {
     case RoadEndReport::Final:
       // The file names carry the batch text: the scan's own "0", whatever was typed meanwhile.
       w_.Text57.setText(QStringLiteral("0"));
-      showReportStart();
+      showReportStart(w_);
       reportOf(sweep_, QStringLiteral("0"), w_.Text62.text(), w_.Text61.text());
       break;
     case RoadEndReport::RemainingRows:
