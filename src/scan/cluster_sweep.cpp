@@ -4,17 +4,14 @@
 #include <stdexcept>
 
 #include "scan/cluster_probe.h"
-#include "sources/no_yield.h"
 #include "scan/page_checksum.h"
 #include "scan/scan_inputs.h"
+#include "sources/no_yield.h"
 #include "sources/yield.h"
 
 namespace fendral {
 
 namespace {
-
-// Sector numbers stay exact doubles below 2^53.
-constexpr double kExactSectors = 9'007'199'254'740'992.0;
 
 double sweepLengthOf(const ClusterInputs& in) {
   return in.DeviceSectors < in.ScanEndSector ? in.DeviceSectors : in.ScanEndSector;
@@ -28,11 +25,11 @@ double ClusterPlan::probeSector(double start, std::int64_t c, std::int32_t k) {
 
 std::string refuseClusterInputs(const ClusterInputs& in) {
   // A negative start would be read from other sectors than the ones it names.
-  if (!(in.ScanStartSector >= 0)) return "开始扇区不能是负数，扫描未开始";
+  if (!(in.ScanStartSector >= 0)) return kNegativeStart;
   const double length = sweepLengthOf(in);
-  if (!std::isfinite(length) || !std::isfinite(in.MaxFileId)) return "扇区数超出范围，扫描未开始";
+  if (!std::isfinite(length) || !std::isfinite(in.MaxFileId)) return kSectorsOutOfRange;
   const double sweepEnd = in.ScanStartSector + (std::floor(length / SCAN_CHUNK_SECTORS) + 1) * SCAN_CHUNK_SECTORS;
-  if (!(sweepEnd < kExactSectors)) return "扇区数超出范围，扫描未开始";
+  if (!(sweepEnd < kExactSectors)) return kSectorsOutOfRange;
   return {};
 }
 

@@ -22,6 +22,12 @@ RunGrouping::RunGrouping(const RunColumns& runs, double endOffset) : runs_(runs)
          runs.endSector.size() == runs.page.size());
 }
 
+void RunGrouping::moveTo(const RunColumns& runs) {
+  assert(runs.page.size() >= runs_.page.size() && runs.sector.size() == runs.page.size() &&
+         runs.endSector.size() == runs.page.size());
+  runs_ = runs;
+}
+
 void RunGrouping::write(std::int64_t entry, double page, double sector) {
   const auto at = static_cast<std::size_t>(entry);
   runs_.page[at] = page;

@@ -48,6 +48,10 @@ class RunGrouping {
   // Page `page` found at sector `sector`, in sweep order (rising sectors).
   RunStep add(double page, double sector);
 
+  // Goes on in other columns (the same ones grown longer): their rows 0 to
+  // runCount() must hold what these held.
+  void moveTo(const RunColumns& runs);
+
   // 2 before the first page, 3 after it; from the second page on, the index of
   // the last entry written.
   std::int64_t runCount() const { return runCount_; }

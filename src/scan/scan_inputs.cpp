@@ -5,14 +5,11 @@
 #include <stdexcept>
 
 #include "scan/page_checksum.h"
+#include "sources/number_texts.h"
 
 namespace fendral {
 
 namespace {
-
-// Sector numbers stay exact doubles below 2^53.
-constexpr double kExactSectors = 9'007'199'254'740'992.0;
-constexpr const char* kSectorsOutOfRange = "扇区数超出范围，扫描未开始";
 
 bool isWholeNumber32(double value) {
   if (!std::isfinite(value)) return false;
@@ -42,7 +39,7 @@ std::string refuseScanInputs(const ScanInputs& in) {
   if (std::isnan(in.MinPageNo)) return "“大于”后的页号不是数字，扫描未开始";
   if (std::isnan(in.MaxPageNo)) return "“小于”后的页号不是数字，扫描未开始";
   // A negative start would be read from other sectors than the ones it names.
-  if (!(in.ScanStartSector >= 0)) return "开始扇区不能是负数，扫描未开始";
+  if (!(in.ScanStartSector >= 0)) return kNegativeStart;
   if (!std::isfinite(in.ScanEndSector) || !std::isfinite(in.DeviceSectors) || !(in.ScanStartSector < kExactSectors))
     return kSectorsOutOfRange;
   const double sweepLimit = std::fmin(in.ScanEndSector, in.DeviceSectors);
@@ -86,13 +83,18 @@ SweepProgress sweepProgress(std::int64_t c, std::int64_t chunkCount) {
   if (chunkCount == 0 || c > chunkCount) return progress;
   progress.update = true;
   progress.barValue = static_cast<float>(static_cast<double>(c) / static_cast<double>(chunkCount));
-  const float scaled = progress.barValue * 10'000.0f;
-  const auto pct = static_cast<std::int32_t>(std::nearbyint(scaled)) / 100;
-  if (pct > 1) {
+  if (const auto percent = shownPercent(progress.barValue)) {
     progress.showPercent = true;
-    progress.percent = pct - 1;
+    progress.percent = static_cast<std::int32_t>(*percent);
   }
   return progress;
+}
+
+std::optional<double> shownPercent(float barValue) {
+  const float scaled = barValue * 10'000.0f;
+  const double p = std::trunc(roundHalfEven(scaled) / 100);
+  if (!(p > 1)) return std::nullopt;
+  return p - 1;
 }
 
 }  // namespace fendral

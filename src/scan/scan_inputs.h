@@ -3,6 +3,7 @@
 // the check that refuses inputs the sweep cannot use, and the chunk geometry
 // derived from them.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace fendral {
@@ -13,6 +14,11 @@ inline constexpr std::int32_t CHUNK_READ_MARGIN = 10;
 inline constexpr std::int32_t MIN_LOOK_AHEAD_PAGES = 100;
 // Keeps the read length of a chunk below 2^31 bytes.
 inline constexpr std::int32_t MAX_LOOK_AHEAD_PAGES = 260'095;
+
+// Sector numbers stay exact doubles below 2^53.
+inline constexpr double kExactSectors = 9'007'199'254'740'992.0;
+inline constexpr const char* kSectorsOutOfRange = "扇区数超出范围，扫描未开始";
+inline constexpr const char* kNegativeStart = "开始扇区不能是负数，扫描未开始";
 
 // Each value is the number its box gives: MinFragSpan, SectorAlign and MaxFileId
 // may be passed before or after rounding (they are rounded, halves to even);
@@ -69,5 +75,10 @@ struct SweepProgress {
   std::int32_t percent = 0;  // the label's number, 1 to 99
 };
 SweepProgress sweepProgress(std::int64_t c, std::int64_t chunkCount);
+
+// The label's number for a bar value: p - 1, where p is the bar value x 10,000
+// (in single precision) rounded half to even, divided by 100 and truncated;
+// nothing when p is at most 1, and the label keeps its text.
+std::optional<double> shownPercent(float barValue);
 
 }  // namespace fendral

@@ -20,4 +20,19 @@ QString faultyChunksText(int chunks, const QString& firstError) {
          firstError;
 }
 
+QString sourceSizeUnknownText() {
+  return QStringLiteral("扫描源的大小未知：卷的大小查询失败，或没有选择映像文件，扫描未开始");
+}
+
+QString failedProbesText(std::int64_t probes, const QString& firstError) {
+  return QStringLiteral("扫描已结束，但有") + spacedDecimalText(static_cast<double>(probes)) +
+         QStringLiteral(" 个探测位置读取失败，未读到的字节按 0 检查。") + QStringLiteral("第一个错误：") + firstError;
+}
+
+QString runEntriesFullText(std::int64_t lastIndex, double sector) {
+  return QStringLiteral("页记录已满（最多到第") + spacedDecimalText(static_cast<double>(lastIndex)) +
+         QStringLiteral(" 项），扫描在第") + spacedDecimalText(sector) +
+         QStringLiteral(" 扇区处停止，只列出此前找到的页");
+}
+
 }  // namespace fendral

@@ -2,6 +2,8 @@
 // Status box texts of the by-sector scan about its source.
 #include <QString>
 
+#include <cstdint>
+
 namespace fendral {
 
 // reason: the device layer's "<path>: <reason>".
@@ -10,5 +12,12 @@ QString sourceNotOpenedText(const QString& reason);
 // between were not there to scan (no damage, unlike a failed read).
 QString sourceEndsText(const QString& source, double sector, double endSector);
 QString faultyChunksText(int chunks, const QString& firstError);
+
+// The older listers: the volume could not be measured, or no image file was chosen.
+QString sourceSizeUnknownText();
+// The older listers: probes whose read failed; what they found is listed.
+QString failedProbesText(std::int64_t probes, const QString& firstError);
+// The older listers: a page needed a run entry beyond the last index.
+QString runEntriesFullText(std::int64_t lastIndex, double sector);
 
 }  // namespace fendral

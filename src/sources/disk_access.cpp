@@ -125,6 +125,10 @@ void DiskAccess::SeekToSector(double s) {
   movePointer((lo - kHalfBlock) * kSectorBytes, hi, Origin::Current);
 }
 
+bool DiskAccess::MoveForward(std::uint32_t bytes) {
+  return movePointer(static_cast<std::int32_t>(bytes), 0, Origin::Current);
+}
+
 std::int64_t DiskAccess::position() const {
   auto it = open_.find(hDisk);
   return it == open_.end() ? -1 : it->second.position;

@@ -39,6 +39,9 @@ class DiskAccess {
   bool ReadBytes(std::int32_t count, std::uint8_t* buffer, std::int32_t& bytesRead);
   // Moves hDisk to the byte offset of sector s (512 bytes), by blocks of 2^23 sectors.
   void SeekToSector(double s);
+  // Moves hDisk forward by a byte count from where it stands (SetFilePointer
+  // from the current position, high part 0).
+  bool MoveForward(std::uint32_t bytes);
 
   // Reached by nothing in the program; kept with the behaviour a read-only layer can give.
   void GetDiskInfo(std::int32_t& mediaType, std::int32_t& cylinders, std::int32_t& tracksPerCylinder,

@@ -193,6 +193,13 @@ QString decimalText(double v) {
   return QString::fromLatin1(d.data, d.size);
 }
 
+QString singleText(float v) {
+  // Fixed notation of the smallest single-precision number takes some 60 characters.
+  char text[64];
+  const auto [end, error] = std::to_chars(text, text + sizeof text, v, std::chars_format::fixed);
+  return error == std::errc() ? QString::fromLatin1(text, end - text) : QString();
+}
+
 QString spacedDecimalText(double v) {
   const DecimalChars d = decimalChars(v);
   QString text;

@@ -54,6 +54,10 @@ struct DecimalChars {
 // -0 gives "0"; not-a-number and infinities give "nan", "inf" and "-inf".
 DecimalChars decimalChars(double v);
 QString decimalText(double v);
+// A single-precision number as the shortest decimal text that reads back as
+// the same single-precision number, without exponent: 0.5f -> "0.5",
+// 1/3 -> "0.33333334", 2^-20 -> "0.00000095367432".
+QString singleText(float v);
 // The decimal text with one blank in front when the number is not negative: 5 -> " 5", -1 -> "-1".
 QString spacedDecimalText(double v);
 

@@ -1,6 +1,7 @@
 #include "window/control.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace fendral {
 
@@ -89,6 +90,12 @@ void ListView::clearRows() {
 
 void ListView::addRow(ListRow row) {
   rows_.push_back(std::move(row));
+  notify();
+}
+
+void ListView::insertRowsOnTop(std::vector<ListRow> rows) {
+  if (rows.empty()) return;
+  rows_.insert(rows_.begin(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
   notify();
 }
 

@@ -131,6 +131,8 @@ class ListView : public Control {
   const std::vector<ListRow>& rows() const { return rows_; }
   void clearRows();
   void addRow(ListRow row);
+  // Puts the rows above those the list holds, the first of them on top.
+  void insertRowsOnTop(std::vector<ListRow> rows);
   void setChecked(int row, bool checked);
   // ColumnClick: the handler gets the clicked column's position.
   void setColumnClickHandler(std::function<void(int)> handler) { onColumnClick_ = std::move(handler); }

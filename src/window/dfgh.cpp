@@ -3,6 +3,7 @@
 #include "window/cluster_road/cluster_road.h"
 #include "window/developer_buttons/developer_buttons.h"
 #include "window/list_utilities/list_utilities.h"
+#include "window/older_listers/older_listers.h"
 #include "window/sector_road/sector_road.h"
 #include "window/window_texts.h"
 
@@ -118,7 +119,8 @@ dfgh::dfgh(Variant variant, SystemTree tree)
       sectorRoad(std::make_unique<SectorRoad>(*this)),
       clusterRoad(std::make_unique<ClusterRoad>(*this)),
       listUtilities(std::make_unique<ListUtilities>(*this)),
-      developerButtons(std::make_unique<DeveloperButtons>(*this)) {
+      developerButtons(std::make_unique<DeveloperButtons>(*this)),
+      olderListers(std::make_unique<OlderListers>(*this)) {
   // Creation order is the tab order: the working area first, then the rest.
   // Label5 comes before Frame1 so that the frame covers it; Text52 comes after
   // it so that it stays editable above the frame.
@@ -202,6 +204,11 @@ void dfgh::tu22_Click() { clusterRoad->tu22_Click(); }
 QString dfgh::ScanFragments(const QString& source) { return clusterRoad->ScanFragments(source); }
 QString dfgh::ScanPrimaryFragments(const QString& source) { return clusterRoad->ScanPrimaryFragments(source); }
 void dfgh::ok102022CU_Click() { clusterRoad->ok102022CU_Click(); }
+QString dfgh::ScanDiskPages4K(const QString& source) { return olderListers->ScanDiskPages4K(source); }
+QString dfgh::ScanDiskPages8K(const QString& source) { return olderListers->ScanDiskPages8K(source); }
+QString dfgh::ScanDiskPagesBySector(const QString& source) { return olderListers->ScanDiskPagesBySector(source); }
+QString dfgh::ScanRangePages4K(const QString& source) { return olderListers->ScanRangePages4K(source); }
+QString dfgh::ScanRangePagesBySector(const QString& source) { return olderListers->ScanRangePagesBySector(source); }
 
 void dfgh::Command7_Click() {
   closing = true;

@@ -24,6 +24,7 @@ namespace fendral {
 class ClusterRoad;
 class DeveloperButtons;
 class ListUtilities;
+class OlderListers;
 class SectorRoad;
 
 class dfgh {
@@ -126,6 +127,14 @@ class dfgh {
   // sectorRoad->lastScanOutcome. Inputs it cannot use and a source it cannot
   // open are refused before anything is touched, with the reason in Text7.
   QString ScanSectorFragments(const QString& source);
+  // The older page listers and range scanners, reached by nothing in the
+  // window: the pages of a source (or of the range of the sector boxes) as
+  // rows on top of aserty. Each returns the empty text.
+  QString ScanDiskPages4K(const QString& source);
+  QString ScanDiskPages8K(const QString& source);
+  QString ScanDiskPagesBySector(const QString& source);
+  QString ScanRangePages4K(const QString& source);
+  QString ScanRangePagesBySector(const QString& source);
 
   // The cluster sweep of a source text into the run table (every 4 KiB, from
   // Text11 over the smaller of Text9 and Text10); sets FragLastRow to " 0".
@@ -182,8 +191,8 @@ class dfgh {
   // by-cluster report, then idle again.
   void tu_Timer();
   void tu1_Click();
-  // Reached by nothing: tu1_Click with the older range scanner in place of the
-  // cluster sweep; does nothing until that scanner is part of the program.
+  // Reached by nothing: tu1_Click with the older range scanner
+  // ScanRangePagesBySector in place of the cluster sweep.
   void tu22_Click();
   // True while a scan road runs: the scan buttons and timers then do nothing.
   bool roadRunning = false;
@@ -204,6 +213,7 @@ class dfgh {
   std::unique_ptr<ClusterRoad> clusterRoad;
   std::unique_ptr<ListUtilities> listUtilities;
   std::unique_ptr<DeveloperButtons> developerButtons;
+  std::unique_ptr<OlderListers> olderListers;
 
  private:
   void add(Control& c);

@@ -1,6 +1,7 @@
 #include "scan/scan_image.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -11,6 +12,14 @@
 #include "sources/no_yield.h"
 #include "support/disk_image.h"
 #include "support/test_data.h"
+
+namespace fendral {
+
+void PrintTo(const ListerRow& r, std::ostream* os) {
+  *os << "(" << r.firstPage << ", " << r.lastPage << ", " << r.startSector << ", " << r.endSector << ")";
+}
+
+}  // namespace fendral
 
 namespace fendral::test {
 
@@ -41,6 +50,30 @@ std::size_t ImageSource::read(std::span<std::uint8_t> bytes) {
   std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(std::min(at_, bytes_.size())), n, bytes.begin());
   at_ += n;
   return n;
+}
+
+ImageProbeSource::ImageProbeSource(const ScanImage& image, std::size_t length, std::size_t badFrom,
+                                   std::size_t badTo)
+    : bytes_(image.bytes().first(std::min(length, image.bytes().size()))), badFrom_(badFrom), badTo_(badTo) {}
+
+std::int64_t ImageProbeSource::startAt(double sector) {
+  // SeekToSector's rounding for the sectors the tests use; a negative one does not move.
+  return sector < 0 ? 0 : static_cast<std::int64_t>(std::floor(sector + 0.5)) * 512;
+}
+
+SourceRead ImageProbeSource::readAt(std::int64_t at, std::span<std::uint8_t> bytes) {
+  ++reads_;
+  const auto from = static_cast<std::size_t>(at);
+  if (from >= bytes_.size()) return {};
+  std::size_t end = std::min(bytes_.size(), from + bytes.size());
+  bool failed = false;
+  if (from < badTo_ && end > badFrom_) {
+    end = std::max(from, badFrom_);
+    failed = true;
+  }
+  std::copy(bytes_.begin() + static_cast<std::ptrdiff_t>(from), bytes_.begin() + static_cast<std::ptrdiff_t>(end),
+            bytes.begin());
+  return {end - from, failed};
 }
 
 std::vector<Fragment> sweepSource(ChunkSource& source, const ScanInputs& inputs) {

@@ -3,12 +3,21 @@
 // over them that reads its chunks as the window does, for the scan tests.
 #include <cstddef>
 #include <cstdint>
+#include <ostream>
 #include <span>
 #include <vector>
 
 #include "scan/chunk_source.h"
+#include "scan/lister_listing.h"
+#include "scan/probe_reader.h"
 #include "scan/fragment.h"
 #include "scan/scan_inputs.h"
+
+namespace fendral {
+
+void PrintTo(const ListerRow& row, std::ostream* os);
+
+}  // namespace fendral
 
 namespace fendral::test {
 
@@ -55,6 +64,24 @@ class ImageSource : public ChunkSource {
   std::size_t badFrom_;
   std::size_t badTo_;
   std::size_t at_ = 0;
+};
+
+// The image as the listers' probe source: its first `length` bytes (all by
+// default); a read that reaches the bytes badFrom to badTo delivers those
+// before them and fails. Counts the reads.
+class ImageProbeSource : public ProbeSource {
+ public:
+  explicit ImageProbeSource(const ScanImage& image, std::size_t length = SIZE_MAX, std::size_t badFrom = SIZE_MAX,
+                            std::size_t badTo = SIZE_MAX);
+  std::int64_t startAt(double sector) override;
+  SourceRead readAt(std::int64_t at, std::span<std::uint8_t> bytes) override;
+  int reads() const { return reads_; }
+
+ private:
+  std::span<const std::uint8_t> bytes_;
+  std::size_t badFrom_;
+  std::size_t badTo_;
+  int reads_ = 0;
 };
 
 // Runs the whole sweep over the source: chunks 0 to lastChunk, as the window will.

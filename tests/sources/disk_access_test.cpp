@@ -172,6 +172,24 @@ TEST_F(DiskAccessTest, ShortReadAtTheEndKeepsTheRestOfTheBuffer) {
   EXPECT_EQ(got, 0);
 }
 
+// The listers' relative move: from wherever the last read left the handle, also past the end.
+TEST_F(DiskAccessTest, MoveForwardCountsFromWhereTheReadEnded) {
+  const QString path = makeFile("move.img", counting(4096 + 100));
+  DiskAccess d(tree);
+  ASSERT_TRUE(d.OpenDisk(kPrefix + path));
+  std::vector<std::uint8_t> buffer(512, 0);
+  std::int32_t got = 0;
+  d.ReadBytes(512, buffer.data(), got);
+  EXPECT_TRUE(d.MoveForward(3584));
+  EXPECT_EQ(d.position(), 4096);
+  d.ReadBytes(512, buffer.data(), got);
+  EXPECT_EQ(got, 100);
+  EXPECT_TRUE(d.MoveForward(3584));
+  EXPECT_EQ(d.position(), 4196 + 3584);
+  EXPECT_TRUE(d.CloseDisk());
+  EXPECT_FALSE(d.MoveForward(512));
+}
+
 TEST_F(DiskAccessTest, RefusesFoldersAndFifosWithoutHanging) {
   DiskAccess d(tree);
   EXPECT_FALSE(d.OpenDisk(kPrefix + dir.path()));

@@ -124,6 +124,17 @@ TEST(NumberTexts, DecimalTextReadsBack) {
     EXPECT_EQ(strictNumber(decimalText(v)), v) << v;
 }
 
+// The progress fraction of the listers: as many digits as the single-precision value needs.
+TEST(NumberTexts, SingleText) {
+  EXPECT_EQ(singleText(0.5f), QLatin1String("0.5"));
+  EXPECT_EQ(singleText(0.0f), QLatin1String("0"));
+  EXPECT_EQ(singleText(1.0f / 3.0f), QLatin1String("0.33333334"));
+  EXPECT_EQ(singleText(static_cast<float>(8.0 / 2097152.0)), QLatin1String("0.0000038146973"));
+  EXPECT_EQ(singleText(std::numeric_limits<float>::denorm_min()).size(), 47);
+  for (float v : {0.999999f, 1e-30f, 3.4e38f, -0.25f})
+    EXPECT_EQ(static_cast<float>(strictNumber(singleText(v)).value_or(-1)), v) << v;
+}
+
 TEST(NumberTexts, SpacedDecimalText) {
   EXPECT_EQ(spacedDecimalText(5), QLatin1String(" 5"));
   EXPECT_EQ(spacedDecimalText(0), QLatin1String(" 0"));

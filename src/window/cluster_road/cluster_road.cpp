@@ -94,7 +94,12 @@ bool ClusterRoad::scanFromSourceBox() {
 }
 
 void ClusterRoad::tu22_Click() {
-  // Reached by nothing; the older range scanner is not part of this program yet.
+  if (w_.roadRunning) return;
+  RoadGuard guard(w_.roadRunning);
+  scanSourceBox(w_, [this](const QString& source) {
+    w_.ScanRangePagesBySector(source);
+    return true;
+  });
 }
 
 }  // namespace fendral
