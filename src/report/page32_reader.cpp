@@ -1,7 +1,8 @@
 #include "report/page32_reader.h"
 
-#include <array>
+#include <algorithm>
 
+#include "sources/number_texts.h"
 #include "sources/path_reader.h"
 #include "sources/sector_hex.h"
 
@@ -17,26 +18,44 @@ void Page32Reader::close() {
   opened_ = false;
 }
 
-QString Page32Reader::readSector(double sector, std::uint8_t* out) {
+void Page32Reader::openOnce() {
+  if (opened_) return;
+  opened_ = true;
+  access_.clearError();
+  if (!access_.OpenDisk(QStringLiteral("\\\\.\\") + sourceText_)) openError_ = access_.lastError();
+}
+
+std::size_t Page32Reader::readAt(double sector, std::span<std::uint8_t> out, QString& why) {
+  openOnce();
+  if (!openError_.isEmpty()) {
+    why = openError_;
+    return 0;
+  }
   access_.clearError();
   access_.SeekToSector(sector);
   // A refused move leaves the position where the last read ended: read nothing then.
-  if (!access_.lastError().isEmpty()) return access_.lastError();
-  std::int32_t bytesRead = 0;
-  access_.ReadBytes(kSectorBytes, out, bytesRead);
-  return access_.lastError();
+  if (!access_.lastError().isEmpty()) {
+    why = access_.lastError();
+    return 0;
+  }
+  std::int32_t got = 0;
+  access_.ReadBytes(static_cast<std::int32_t>(out.size()), out.data(), got);
+  const auto delivered = static_cast<std::size_t>(std::max(got, 0));
+  if (delivered < out.size())
+    why = !access_.lastError().isEmpty()
+              ? access_.lastError()
+              : sourceText_ + QStringLiteral("：源在第") + spacedDecimalText(sector + double(delivered / kSectorBytes)) +
+                    QStringLiteral(" 扇区处结束");
+  return delivered;
 }
 
 QString Page32Reader::pathAt(double sector) {
-  if (!opened_) {
-    opened_ = true;
-    access_.clearError();
-    if (!access_.OpenDisk(QStringLiteral("\\\\.\\") + sourceText_)) openError_ = access_.lastError();
-  }
+  openOnce();
   std::array<std::uint8_t, 2 * kSectorBytes> page{};
   QString why = openError_;
   for (int k = 0; k < 2 && openError_.isEmpty(); ++k) {
-    const QString error = readSector(sector + k, page.data() + k * kSectorBytes);
+    QString error;
+    readAt(sector + k, std::span(page).subspan(k * kSectorBytes, kSectorBytes), error);
     if (why.isEmpty()) why = error;
   }
   if (!why.isEmpty()) {
@@ -44,6 +63,25 @@ QString Page32Reader::pathAt(double sector) {
     if (firstError_.isEmpty()) firstError_ = why;
   }
   return pathFromPageBytes(page, variant_);
+}
+
+void ReadFaults::note(const QString& why) {
+  if (why.isEmpty()) return;
+  ++count;
+  if (first.isEmpty()) first = why;
+}
+
+void ReadFaults::addPathReads(const Page32Reader& reader) {
+  count += reader.failedPages();
+  if (first.isEmpty()) first = reader.firstError();
+}
+
+std::array<std::uint8_t, kSectorBytes> readSector(Page32Reader& source, double sector, ReadFaults& faults) {
+  std::array<std::uint8_t, kSectorBytes> bytes{};
+  QString why;
+  source.readAt(sector, bytes, why);
+  faults.note(why);
+  return bytes;
 }
 
 }  // namespace fendral

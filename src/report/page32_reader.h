@@ -4,7 +4,10 @@
 // (dfgh::disk) open and where it was, since the scan reads on from it.
 #include <QString>
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "sources/disk_access.h"
 #include "sources/variant.h"
@@ -25,6 +28,10 @@ class Page32Reader {
   // a sector that cannot be read counts as zero bytes. The source is opened at
   // the first call and stays open until close().
   QString pathAt(double sector);
+  // Any other bytes a report reads, from `sector` on: returns how many were
+  // delivered (the rest of `out` keeps its contents) and, when not all, sets
+  // `why`. Opens the source as pathAt does.
+  std::size_t readAt(double sector, std::span<std::uint8_t> out, QString& why);
   void close();
 
   // Calls of pathAt for which a sector could not be read, and why the first failed.
@@ -32,8 +39,8 @@ class Page32Reader {
   const QString& firstError() const { return firstError_; }
 
  private:
-  // Reads one sector into out (512 bytes, zero-filled by the caller); the reason when it failed.
-  QString readSector(double sector, std::uint8_t* out);
+  // Opens the source at the first use; the reason it could not be opened stays in openError_.
+  void openOnce();
 
   DiskAccess access_;
   QString sourceText_;
@@ -43,5 +50,19 @@ class Page32Reader {
   QString openError_;
   QString firstError_;
 };
+
+// Reads that did not deliver what they asked for, and why the first one failed.
+struct ReadFaults {
+  std::int64_t count = 0;
+  QString first;
+  // Counts a read whose reason is not empty.
+  void note(const QString& why);
+  // The faults of a reader's pathAt calls too.
+  void addPathReads(const Page32Reader& reader);
+};
+
+// The sector at `sector` as a report's header tests look at it: zeros for what
+// could not be read.
+std::array<std::uint8_t, kSectorBytes> readSector(Page32Reader& source, double sector, ReadFaults& faults);
 
 }  // namespace fendral

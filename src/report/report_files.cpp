@@ -6,9 +6,13 @@ namespace fendral {
 
 Cp936Text::Cp936Text() : encoder_("GBK") {}
 
-void Cp936Text::print(QStringView text) {
+void Cp936Text::print(QStringView text) { put(text, true); }
+
+void Cp936Text::append(QStringView text) { put(text, false); }
+
+void Cp936Text::put(QStringView text, bool lineEnd) {
   // The encoder would hold a high surrogate at the end of the text back for the
-  // next call and write it after this print's CR LF, or never; each print is
+  // next call and write it after this print's CR LF, or never; each piece is
   // converted on its own, so it is an unpaired unit here.
   const bool unpairedAtEnd = !text.isEmpty() && text.back().isHighSurrogate();
   if (unpairedAtEnd) text.chop(1);
@@ -18,8 +22,10 @@ void Cp936Text::print(QStringView text) {
   bytes_.resize(at + room);
   char* end = encoder_.appendToBuffer(bytes_.data() + at, text);
   if (unpairedAtEnd) *end++ = '?';
-  *end++ = '\r';
-  *end++ = '\n';
+  if (lineEnd) {
+    *end++ = '\r';
+    *end++ = '\n';
+  }
   bytes_.resize(end - bytes_.constData());
 }
 

@@ -21,10 +21,14 @@ class Cp936Text {
   Cp936Text();
   // Appends text converted, then CR LF: one print to the file.
   void print(QStringView text);
+  // Appends text converted, without a line end: a piece of a longer print.
+  void append(QStringView text);
   const QByteArray& bytes() const { return bytes_; }
   qsizetype size() const { return bytes_.size(); }
 
  private:
+  void put(QStringView text, bool lineEnd);
+
   QStringEncoder encoder_;
   QByteArray bytes_;
 };

@@ -39,6 +39,27 @@ struct ReportFileNames {
 ReportFileNames bySectorReportNames(Variant variant, QStringView batchText, QStringView minPageNoText,
                                     QStringView sourceName, QStringView sourceTagText);
 
+// Name pieces of the by-cluster report, before SourceName; the head holds "C:\".
+QString ClusterNameHead();
+QString ClusterNameMid1();
+QString ClusterNameMid2();
+
+// The two files of the by-cluster report (FragListFileCu8 stays empty), from
+// the SourceName and the SourceTag text (Text33) as the report found them.
+ReportFileNames byClusterReportNames(QStringView sourceName, QStringView sourceTagText);
+
+// The two files of the fragment-heads export: the by-cluster names with pieces
+// of its own in the middle.
+QString HeadsNameMid1();
+QString HeadsNameMid2();
+ReportFileNames fragmentHeadsReportNames(QStringView sourceName, QStringView sourceTagText);
+
+// The two files of the exports of the fragment table and of the run list: a
+// prefix of their own (four pieces and three, the first two shared), then the
+// SourceName; no batch, MinPageNo or SourceTag text.
+ReportFileNames tableExportNames(QStringView sourceName);
+ReportFileNames runListExportNames(QStringView sourceName);
+
 // The label and unit pieces of the report summary:
 //   L1 L2 L3
 //   L4 L5 "  " count of database files L6

@@ -34,6 +34,16 @@ QString pathListLine(Variant variant, QStringView path, double First, double Las
          spacedDecimalText(FragFileId) + QLatin1Char(' ') + kCrLf;
 }
 
+QString pathLineHead(QStringView path, QStringView firstText, double Last, double Start) {
+  return kCrLf + path.toString() + QLatin1Char(' ') + firstText.toString() + QLatin1Char(' ') +
+         spacedDecimalText(Last) + QLatin1Char(' ') + spacedDecimalText(Start);
+}
+
+QString plainPathListLine(QStringView path, double First, double Last, double Start, double FragSerial) {
+  return pathLineHead(path, spacedDecimalText(First), Last, Start) + spacedDecimalText(FragSerial) +
+         QLatin1Char(' ') + QString(101, QLatin1Char(' ')) + kCrLf;
+}
+
 QString summaryHeadText(const SummaryPieces& p) { return p.L1 + p.L2 + p.L3; }
 
 QString summaryNamesText(const QString& FragListFile, const QString& FragSaltFile) {
@@ -53,6 +63,11 @@ QString saltFileContent(const QString& SaltText, const QString& summary, const Q
   return SaltText + summary + kCrLf + text11 + kCrLf + text9 + kCrLf + text62 + kCrLf + text61;
 }
 
+QString saltFileContent(const QString& SaltText, const QString& summary, const QString& text11,
+                        const QString& text9) {
+  return SaltText + summary + kCrLf + text11 + kCrLf + text9;
+}
+
 QString reportCutShortText(double rowsDone, double rowCount) {
   return QStringLiteral("碎片分析已中断（窗口关闭），已分析") + spacedDecimalText(rowsDone) +
          QStringLiteral(" 行，共") + spacedDecimalText(rowCount) + QStringLiteral(" 行：本批报告文件没有写入。");
@@ -66,6 +81,16 @@ QString reportFilesNotWrittenText(const QString& file, const QString& reason) {
 QString page32UnreadText(std::int64_t fragments, const QString& reason) {
   return kCrLf + QStringLiteral("有") + spacedDecimalText(static_cast<double>(fragments)) +
          QStringLiteral(" 个碎片的第32页读不出，其数据库路径为空：") + reason;
+}
+
+QString sourceUnreadText(std::int64_t reads, const QString& reason) {
+  return kCrLf + QStringLiteral("有") + spacedDecimalText(static_cast<double>(reads)) +
+         QStringLiteral(" 次读取源失败，未读到的扇区没有分析：") + reason;
+}
+
+QString lastRowBeyondTableText(double lastRow, double tableLastRow) {
+  return QStringLiteral("碎片分析没有进行：最后一行（Text16）为") + spacedDecimalText(lastRow) +
+         QStringLiteral("，碎片表只到第") + spacedDecimalText(tableLastRow) + QStringLiteral(" 行。报告文件没有写入。");
 }
 
 }  // namespace fendral

@@ -1,5 +1,6 @@
 #include "window/dfgh.h"
 
+#include "window/older_exporters/older_exporters.h"
 #include "window/sector_road/sector_road.h"
 #include "window/window_texts.h"
 
@@ -112,7 +113,8 @@ dfgh::dfgh(Variant variant, SystemTree tree)
       disk(tree_),
       frags(std::make_unique<FragTable>()),
       runs(std::make_unique<RunTable>()),
-      sectorRoad(std::make_unique<SectorRoad>(*this)) {
+      sectorRoad(std::make_unique<SectorRoad>(*this)),
+      olderExporters(std::make_unique<OlderExporters>(*this)) {
   // Creation order is the tab order: the working area first, then the rest.
   // Label5 comes before Frame1 so that the frame covers it; Text52 comes after
   // it so that it stays editable above the frame.
@@ -160,6 +162,10 @@ void dfgh::raw_Timer() { sectorRoad->raw_Timer(); }
 void dfgh::Command100_Click() { sectorRoad->Command100_Click(); }
 QString dfgh::ScanSectorFragments(const QString& source) { return sectorRoad->ScanSectorFragments(source); }
 void dfgh::ok102022_Click() { sectorRoad->ok102022_Click(); }
+void dfgh::ok10_Click() { olderExporters->ok10_Click(); }
+void dfgh::AnalyzeFragmentHeads() { olderExporters->AnalyzeFragmentHeads(); }
+void dfgh::ok1_Click() { olderExporters->ok1_Click(); }
+void dfgh::ok_Click() { olderExporters->ok_Click(); }
 
 void dfgh::Command7_Click() {
   closing = true;

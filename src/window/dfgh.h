@@ -21,6 +21,7 @@
 
 namespace fendral {
 
+class OlderExporters;
 class SectorRoad;
 
 class dfgh {
@@ -130,6 +131,15 @@ class dfgh {
   // Text33, Text11, Text62, Text61); page 32 is read through an access of its
   // own, so `disk` stays as the scan left it.
   void ok102022_Click();
+  // Older exports that nothing in the window calls. ok10_Click and
+  // AnalyzeFragmentHeads export FragTable rows 0 to FragLastRow (Text16) as the
+  // by-cluster road once did, ok1_Click as the by-sector road once did, ok_Click
+  // the rows of aserty; each writes its FragSaltFile and FragListFile, both or
+  // none, and reads the source through an access of its own.
+  void ok10_Click();
+  void AnalyzeFragmentHeads();
+  void ok1_Click();
+  void ok_Click();
 
   // ---- subsystem 4: window and run control ---------------------------------
   // The load event: brings the window into its start state, before it is first shown.
@@ -155,6 +165,7 @@ class dfgh {
 
   // ---- the roads, each with its own state ------------------------------------
   std::unique_ptr<SectorRoad> sectorRoad;
+  std::unique_ptr<OlderExporters> olderExporters;
 
  private:
   void add(Control& c);

@@ -7,6 +7,8 @@
 
 namespace fendral {
 
+WindowReportHost::WindowReportHost(dfgh& w) : WindowReportHost(w, w.ProgressBar2, w.Label4) {}
+
 bool WindowReportHost::yieldStops() {
   w_.Yield();
   return w_.closing;
@@ -17,8 +19,8 @@ QString WindowReportHost::statusText() const { return w_.Text7.text(); }
 void WindowReportHost::setStatusText(const QString& text) { w_.Text7.setText(text); }
 
 void WindowReportHost::showProgress(float barValue, const QString& label) {
-  w_.ProgressBar2.setValue(barValue);
-  w_.Label4.setText(label);
+  bar_.setValue(barValue);
+  label_.setText(label);
 }
 
 void WindowReportHost::filesNotWritten(const ReportFileFault& fault) {

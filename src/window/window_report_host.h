@@ -1,15 +1,19 @@
 #pragma once
-// A report's surroundings in the window: the analysis bar and its label, the
-// status box, the yield that stops when the window closes, the message box.
+// A report's surroundings in the window: its progress bar and label (the
+// analysis bar unless it says otherwise), the status box, the yield that stops
+// when the window closes, the message box.
 #include "report/report_core.h"
 
 namespace fendral {
 
+class Control;
+class ProgressBar;
 class dfgh;
 
 class WindowReportHost : public ReportHost {
  public:
-  explicit WindowReportHost(dfgh& w) : w_(w) {}
+  explicit WindowReportHost(dfgh& w);
+  WindowReportHost(dfgh& w, ProgressBar& bar, Control& label) : w_(w), bar_(bar), label_(label) {}
   bool yieldStops() override;
   QString statusText() const override;
   void setStatusText(const QString& text) override;
@@ -18,6 +22,8 @@ class WindowReportHost : public ReportHost {
 
  private:
   dfgh& w_;
+  ProgressBar& bar_;
+  Control& label_;
 };
 
 }  // namespace fendral
