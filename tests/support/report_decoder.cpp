@@ -33,20 +33,55 @@ QString cp936Text(const QString& path, const QByteArray& bytes) {
   return decoder(bytes);
 }
 
-// A row unscrambled: eleven decimal texts joined by blanks, closed by CR LF.
-std::optional<DecodedRow> parseRow(const QString& plain, const ReportKeys& keys) {
-  if (!plain.endsWith(kCrLf)) return std::nullopt;
-  const QStringList fields = plain.chopped(2).split(QLatin1Char(' '));
-  if (fields.size() != 11) return std::nullopt;
-  DecodedRow row{};
-  for (int k = 0; k < 11; ++k) {
-    const QString& f = fields[k];
+// The fields of a row unscrambled, without its CR LF: `count` whole decimal
+// numbers joined by blanks; the column offsets are taken off the first four.
+std::optional<std::vector<double>> parseFields(QStringView plain, int count, const ReportKeys& keys) {
+  const QList<QStringView> fields = plain.split(QLatin1Char(' '));
+  if (fields.size() != count) return std::nullopt;
+  std::vector<double> row;
+  for (int k = 0; k < count; ++k) {
+    const QStringView f = fields[k];
     if (f.isEmpty() || f.contains(QLatin1Char('.')) || f.contains(QLatin1Char('e'))) return std::nullopt;
     const std::optional<double> n = strictNumber(f);
     if (!n || f.trimmed() != f) return std::nullopt;
-    row[k] = *n - (k < 4 ? keys.ColumnOffsets[k] : 0);
+    row.push_back(*n - (k < 4 ? keys.ColumnOffsets[k] : 0));
   }
   return row;
+}
+
+// A row unscrambled: eleven decimal texts joined by blanks, closed by CR LF.
+std::optional<DecodedRow> parseRow(const QString& plain, const ReportKeys& keys) {
+  if (!plain.endsWith(kCrLf)) return std::nullopt;
+  const auto fields = parseFields(QStringView(plain).chopped(2), 11, keys);
+  if (!fields) return std::nullopt;
+  DecodedRow row{};
+  std::copy(fields->begin(), fields->end(), row.begin());
+  return row;
+}
+
+struct DecodedSalt {
+  double ReportSalt = 0;
+  ReportKeys keys;
+  QString rest;  // what follows SaltText, its final CR LF taken off
+};
+
+// SaltMask depends on CaptionTag alone: any salt gives it.
+DecodedSalt decodeSalt(const QString& path, const QString& saltText, QStringView CaptionTag,
+                       const ReportKeyConstants& constants) {
+  if (saltText.size() < 11 + 2 || !saltText.endsWith(kCrLf)) fail(path, QStringLiteral("too short"));
+  const KeyPair mask = deriveReportKeys(CaptionTag, constants, 0).SaltMask;
+  const QString salt = s_xor_trans(QStringView(saltText).first(11), mask.low, mask.high);
+  const std::optional<double> saltValue = strictNumber(salt);
+  if (!saltValue || salt.size() != 11 || std::any_of(salt.begin(), salt.end(), [](QChar c) { return !c.isDigit(); }))
+    fail(path, QStringLiteral("salt \"%1\" is no 11-digit number").arg(salt));
+  return {*saltValue, deriveReportKeys(CaptionTag, constants, *saltValue), saltText.mid(11).chopped(2)};
+}
+
+QStringList pathLinesOf(const QString& pathList) {
+  QStringList lines;
+  for (const QString& line : pathList.split(kCrLf))
+    if (!line.isEmpty()) lines << line;
+  return lines;
 }
 
 // Rows, then whatever follows them (the PathList of FragListFile): every print
@@ -88,25 +123,45 @@ ReportFileNames localPaths(const ReportFileNames& n) {
 DecodedReport decodeReport(const ReportFileNames& paths, QStringView CaptionTag, const ReportKeyConstants& constants) {
   DecodedReport r;
   r.saltBytes = readAll(paths.FragSaltFile);
-  const QString saltText = cp936Text(paths.FragSaltFile, r.saltBytes);
-  if (saltText.size() < 11 + 2 || !saltText.endsWith(kCrLf)) fail(paths.FragSaltFile, QStringLiteral("too short"));
-  // SaltMask depends on CaptionTag alone: any salt gives it.
-  const KeyPair mask = deriveReportKeys(CaptionTag, constants, 0).SaltMask;
-  const QString salt = s_xor_trans(QStringView(saltText).first(11), mask.low, mask.high);
-  const std::optional<double> saltValue = strictNumber(salt);
-  if (!saltValue || salt.size() != 11 || std::any_of(salt.begin(), salt.end(), [](QChar c) { return !c.isDigit(); }))
-    fail(paths.FragSaltFile, QStringLiteral("salt \"%1\" is no 11-digit number").arg(salt));
-  r.ReportSalt = *saltValue;
-  r.keys = deriveReportKeys(CaptionTag, constants, r.ReportSalt);
-  r.saltLines = saltText.mid(11).chopped(2).split(kCrLf);
+  DecodedSalt salt = decodeSalt(paths.FragSaltFile, cp936Text(paths.FragSaltFile, r.saltBytes), CaptionTag, constants);
+  r.ReportSalt = salt.ReportSalt;
+  r.keys = salt.keys;
+  r.saltLines = salt.rest.split(kCrLf);
 
   r.listBytes = readAll(paths.FragListFile);
   r.rows = parseList(paths.FragListFile, cp936Text(paths.FragListFile, r.listBytes), r.keys, &r.pathList);
-  for (const QString& line : r.pathList.split(kCrLf))
-    if (!line.isEmpty()) r.pathLines << line;
+  r.pathLines = pathLinesOf(r.pathList);
 
   r.cu8Bytes = readAll(paths.FragListFileCu8);
   r.cu8Rows = parseList(paths.FragListFileCu8, cp936Text(paths.FragListFileCu8, r.cu8Bytes), r.keys, nullptr);
+  return r;
+}
+
+DecodedExport decodeExport(const ReportFileNames& paths, QStringView CaptionTag, const ReportKeyConstants& constants,
+                           int rowFields, ListLineEnd listEnd) {
+  DecodedExport r;
+  r.saltBytes = readAll(paths.FragSaltFile);
+  DecodedSalt salt = decodeSalt(paths.FragSaltFile, cp936Text(paths.FragSaltFile, r.saltBytes), CaptionTag, constants);
+  r.ReportSalt = salt.ReportSalt;
+  r.keys = salt.keys;
+  if (!salt.rest.isEmpty()) r.saltLines = salt.rest.split(kCrLf);
+
+  r.listBytes = readAll(paths.FragListFile);
+  QString text = cp936Text(paths.FragListFile, r.listBytes);
+  if (listEnd == ListLineEnd::Printed) {
+    if (!text.endsWith(kCrLf)) fail(paths.FragListFile, QStringLiteral("does not end with CR LF"));
+    text.chop(2);
+  }
+  // One text scrambled as a whole: rows, then the PathList.
+  const QString plain = r.keys.scramble(text);
+  qsizetype at = 0;
+  for (qsizetype end; (end = plain.indexOf(kCrLf, at)) >= 0; at = end + 2) {
+    auto row = parseFields(QStringView(plain).sliced(at, end - at), rowFields, r.keys);
+    if (!row) break;
+    r.rows.push_back(std::move(*row));
+  }
+  r.pathList = plain.mid(at);
+  r.pathLines = pathLinesOf(r.pathList);
   return r;
 }
 
