@@ -11,7 +11,7 @@ namespace fendral {
 
 namespace {
 
-// Both pages of the first two are read, whatever the fragment's length.
+// The first two pages are read, whatever the fragment's length.
 constexpr double kHeadPages = 2;
 
 QString rowListFullText(std::int64_t bound) {
@@ -23,13 +23,10 @@ QString rowListFullText(std::int64_t bound) {
 
 FragmentHeadsResult runFragmentHeadsReport(const FragTable& t, const TableExportInputs& in, const SystemTree& tree,
                                            ReportHost& host, FileOps& ops, std::int64_t rowListBound) {
-  FragmentHeadsResult result;
   const std::optional<double> lastRow = exportLastRow(host, in.lastRowText);
-  if (!lastRow) {
-    result.end = ReportEnd::Refused;
-    return result;
-  }
+  if (!lastRow) return {{ReportEnd::Refused}};
   const double n = *lastRow;
+  FragmentHeadsResult result;
   ReportRun run(host, in.CaptionTag, ReportExporter::FragmentHeads);
   const ReportFileNames names = fragmentHeadsReportNames(MakeSourceName(in.sourceText), in.sourceTagText);
   result.MaxLastPage = maxLastPage(t, n);
@@ -69,17 +66,14 @@ FragmentHeadsResult runFragmentHeadsReport(const FragTable& t, const TableExport
   if (result.end == ReportEnd::CutShort) return result;
   reads.pageSource.close();
 
-  TableExportEnd end;
-  end.lastRowText = in.lastRowText;
-  end.yieldBeforeCount = true;
-  end.pathLine = [](const QString& path, const FragRowValues& v, std::size_t) {
+  TableExportEnd end = tableExportEnd(in, [](const QString& path, const FragRowValues& v, std::size_t) {
     return pathLineHead(path, spacedDecimalText(v.First), v.Last, v.Start) + QString(106, QLatin1Char(' ')) +
            QStringLiteral("\r\n");
-  };
+  });
+  end.yieldBeforeCount = true;
   end.listLineEnd = false;  // not even after the scrambled PathList, the entry after the last row
-  end.startSectorText = in.startSectorText;
-  end.endSectorText = in.endSectorText;
   result.end = finishTableExport(run, t, n, names, reads.sectors, reads.faults, list, end, ops);
+  result.pathsListed = run.pathsListed;
   return result;
 }
 

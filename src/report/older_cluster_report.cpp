@@ -16,13 +16,10 @@ ClusterExportReads::ClusterExportReads(const SystemTree& tree, const TableExport
 
 TableExportResult runOlderClusterReport(FragTable& t, const TableExportInputs& in, const SystemTree& tree,
                                         ReportHost& host, FileOps& ops) {
-  TableExportResult result;
   const std::optional<double> lastRow = exportLastRow(host, in.lastRowText);
-  if (!lastRow) {
-    result.end = ReportEnd::Refused;
-    return result;
-  }
+  if (!lastRow) return {{ReportEnd::Refused}};
   const double n = *lastRow;
+  TableExportResult result;
   ReportRun run(host, in.CaptionTag, ReportExporter::ByCluster);
   const ReportFileNames names = byClusterReportNames(MakeSourceName(in.sourceText), in.sourceTagText);
   result.MaxLastPage = maxLastPage(t, n);
@@ -49,15 +46,12 @@ TableExportResult runOlderClusterReport(FragTable& t, const TableExportInputs& i
   if (result.end == ReportEnd::CutShort) return result;
   reads.pageSource.close();
 
-  TableExportEnd end;
-  end.lastRowText = in.lastRowText;
   // The serial a row holds now: this call's for a row written, else what an earlier report left.
-  end.pathLine = [&t](const QString& path, const FragRowValues& v, std::size_t i) {
+  const TableExportEnd end = tableExportEnd(in, [&t](const QString& path, const FragRowValues& v, std::size_t i) {
     return plainPathListLine(path, v.First, v.Last, v.Start, t.FragSerial[i]);
-  };
-  end.startSectorText = in.startSectorText;
-  end.endSectorText = in.endSectorText;
+  });
   result.end = finishTableExport(run, t, n, names, reads.sectors, reads.faults, list, end, ops);
+  result.pathsListed = run.pathsListed;
   return result;
 }
 

@@ -45,14 +45,11 @@ std::optional<QString> tableExportProgressText(const QString& label, double i, d
 
 TableExportResult runOlderSectorReport(const FragTable& t, const TableExportInputs& in, const SystemTree& tree,
                                        ReportHost& host, FileOps& ops) {
-  TableExportResult result;
-  const QString label = tableExportProgressLabel();
   const std::optional<double> lastRow = exportLastRow(host, in.lastRowText);
-  if (!lastRow) {
-    result.end = ReportEnd::Refused;
-    return result;
-  }
+  if (!lastRow) return {{ReportEnd::Refused}};
   const double n = *lastRow;
+  const QString label = tableExportProgressLabel();
+  TableExportResult result;
   const ReportFileNames names = tableExportNames(MakeSourceName(in.sourceText));
   ReportRun run(host, in.CaptionTag, ReportExporter::ListExport);
 
@@ -71,14 +68,11 @@ TableExportResult runOlderSectorReport(const FragTable& t, const TableExportInpu
   static_cast<ReportResult&>(result) = run.walkRows(n, walkRow);
   if (result.end == ReportEnd::CutShort) return result;
 
-  TableExportEnd end;
-  end.lastRowText = in.lastRowText;
-  end.pathLine = [](const QString& path, const FragRowValues& v, std::size_t) {
+  const TableExportEnd end = tableExportEnd(in, [](const QString& path, const FragRowValues& v, std::size_t) {
     return pathLineHead(path, spacedDecimalText(v.First), v.Last, v.Start) + QStringLiteral("\r\n");
-  };
-  end.startSectorText = in.startSectorText;
-  end.endSectorText = in.endSectorText;
+  });
   result.end = finishTableExport(run, t, n, names, sectors, faults, list, end, ops);
+  result.pathsListed = run.pathsListed;
   return result;
 }
 

@@ -64,6 +64,7 @@ class ReportRun {
   const ReportKeys keys;
   ReportCounts counts;
   QString PathList;
+  std::int64_t pathsListed = 0;  // lines of PathList: pages 32 read for their path
 
   bool yieldStops() { return host.yieldStops(); }
 

@@ -36,8 +36,9 @@ bool keepsOnePageRow(const std::uint8_t* s) {
   return !(s[32] == s[16] && s[16] == s[8] && s[33] == s[17]);
 }
 
-ReportResult runRunListReport(const RunListExportInputs& in, const SystemTree& tree, ReportHost& host, FileOps& ops) {
-  ReportResult result;
+RunListExportResult runRunListReport(const RunListExportInputs& in, const SystemTree& tree, ReportHost& host,
+                                     FileOps& ops) {
+  RunListExportResult result;
   std::vector<FragRowValues> values;
   values.reserve(in.rows.size());
   for (std::size_t i = 0; i < in.rows.size(); ++i) {
@@ -95,6 +96,7 @@ ReportResult runRunListReport(const RunListExportInputs& in, const SystemTree& t
     faults.note(why);
     run.PathList +=
         pathLineHead(pathFromPageBytes(page, in.variant), in.rows[r][0], v.Last, v.Start) + QStringLiteral("\r\n");
+    ++result.pathsListed;
   }
   sectors.close();
   tellReadFaults(host, faults);

@@ -27,6 +27,10 @@ struct RunListExportInputs {
   std::vector<RunListCells> rows;
 };
 
+struct RunListExportResult : ReportResult {
+  std::int64_t pathsListed = 0;  // rows whose page 32 was read for its path
+};
+
 // The six rules for a row of one page, on its first sector, in their order;
 // the first that applies decides:
 // page number 1: drop; bytes 4 to 7 "LVAL": drop; page type 15 with page
@@ -36,7 +40,7 @@ bool keepsOnePageRow(const std::uint8_t* sector);
 
 // Every cell must hold a number as a whole: a row that does not is refused with
 // a clear text in the status box and no file is written.
-ReportResult runRunListReport(const RunListExportInputs& in, const SystemTree& tree, ReportHost& host,
-                              FileOps& ops = systemFileOps());
+RunListExportResult runRunListReport(const RunListExportInputs& in, const SystemTree& tree, ReportHost& host,
+                                     FileOps& ops = systemFileOps());
 
 }  // namespace fendral

@@ -56,12 +56,22 @@ bool listTablePaths(ReportRun& run, const FragTable& t, double lastRow, Page32Re
     if (!holdsPage32(v)) continue;
     if (run.yieldStops()) return false;
     run.PathList += line(sectors.pathAt(page32Sector(v)), v, r);
+    ++run.pathsListed;
   }
   return true;
 }
 
 void tellReadFaults(ReportHost& host, const ReadFaults& faults) {
   if (faults.count > 0) host.setStatusText(host.statusText() + sourceUnreadText(faults.count, faults.first));
+}
+
+TableExportEnd tableExportEnd(const TableExportInputs& in, PathLineFn pathLine) {
+  TableExportEnd end;
+  end.lastRowText = in.lastRowText;
+  end.pathLine = std::move(pathLine);
+  end.startSectorText = in.startSectorText;
+  end.endSectorText = in.endSectorText;
+  return end;
 }
 
 ReportEnd finishTableExport(ReportRun& run, const FragTable& t, double lastRow, const ReportFileNames& names,

@@ -37,6 +37,7 @@ struct TableExportInputs {
 struct TableExportResult : ReportResult {
   // The largest FragLastPage of the rows walked (0 when none is above 0): Text35.
   double MaxLastPage = 0;
+  std::int64_t pathsListed = 0;  // fragments whose page 32 was read for its path
 };
 
 // The last row FragLastRow's text asks for: its leading number rounded half to
@@ -78,6 +79,9 @@ struct TableExportEnd {
   bool listLineEnd = true;                 // the list file ends with the CR LF of its print
   QString startSectorText, endSectorText;  // the scan range for FragSaltFile
 };
+
+// The end of an export of these inputs, its PathList lines made by pathLine.
+TableExportEnd tableExportEnd(const TableExportInputs& in, PathLineFn pathLine);
 
 // The count pass, the summary, the PathList pass over rows 1 to lastRow, the
 // note of failed reads; then the PathList scrambled after the rows of `list`,

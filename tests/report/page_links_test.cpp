@@ -26,56 +26,25 @@ std::array<std::uint8_t, 64> headerBytes(const Header& h) {
 }
 
 TEST(PageLinks, OnePageExamined) {
+  // Page p of First..Last; links before and after: MaxLinkPointer, MaxLinkOwner, HeadFileId, TailFileId.
   const struct {
-    const char* why;
-    Header page;
+    Header page;  // version, previous, next, page id, file id
     double p, first, last, maxLastPage;
     PageLinks before;
     bool examined;
     PageLinks after;
+    const char* why;
   } cases[] = {
-      {"the next pointer is measured against the previous one just taken",
-       {1, 8, 10, 9, 4},
-       9,
-       5,
-       12,
-       40,
-       {0, 0, 4, 4},
-       true,
-       {10, 9, 4, 4}},
-      {"a pointer equal to MaxLinkPointer is not taken",
-       {1, 6, 6, 9, 4},
-       9,
-       5,
-       12,
-       40,
-       {6, 3, 4, 4},
-       true,
-       {6, 3, 4, 4}},
-      {"nor one at 2 x MaxLastPage", {1, 80, 79, 9, 4}, 9, 5, 12, 40, {0, 0, 4, 4}, true, {79, 9, 4, 4}},
-      {"with MaxLastPage 0 no pointer is taken", {1, 8, 10, 9, 4}, 9, 5, 12, 0, {0, 0, 4, 4}, true, {0, 0, 4, 4}},
-      {"a page id outside First..Last takes none", {1, 8, 10, 13, 4}, 9, 5, 12, 40, {0, 0, 4, 4}, true, {0, 0, 4, 4}},
-      {"Last below First: no page id lies within", {1, 8, 10, 50, 6}, 50, 50, 40, 40, {}, true, {0, 0, 6, 6}},
-      {"another file id than the first page's takes none",
-       {1, 8, 10, 9, 5},
-       9,
-       5,
-       12,
-       40,
-       {0, 0, 4, 4},
-       true,
-       {0, 0, 4, 5}},
-      {"the first page sets HeadFileId", {1, 0, 6, 5, 7}, 5, 5, 12, 40, {0, 0, 4, 4}, true, {6, 5, 7, 7}},
-      {"a page without header version 1 is not examined",
-       {2, 8, 10, 9, 5},
-       5,
-       5,
-       12,
-       40,
-       {0, 0, 4, 4},
-       false,
-       {0, 0, 4, 4}},
-      {"a one-page fragment is examined like any other", {1, 8, 10, 9, 4}, 9, 9, 9, 40, {}, true, {10, 9, 4, 4}},
+      {{1, 8, 10, 9, 4}, 9, 5, 12, 40, {0, 0, 4, 4}, true, {10, 9, 4, 4}, "next pointer against the previous"},
+      {{1, 6, 6, 9, 4}, 9, 5, 12, 40, {6, 3, 4, 4}, true, {6, 3, 4, 4}, "a pointer equal to MaxLinkPointer"},
+      {{1, 80, 79, 9, 4}, 9, 5, 12, 40, {0, 0, 4, 4}, true, {79, 9, 4, 4}, "a pointer at 2 x MaxLastPage"},
+      {{1, 8, 10, 9, 4}, 9, 5, 12, 0, {0, 0, 4, 4}, true, {0, 0, 4, 4}, "MaxLastPage 0 takes no pointer"},
+      {{1, 8, 10, 13, 4}, 9, 5, 12, 40, {0, 0, 4, 4}, true, {0, 0, 4, 4}, "a page id outside First..Last"},
+      {{1, 8, 10, 50, 6}, 50, 50, 40, 40, {}, true, {0, 0, 6, 6}, "Last below First: no page id within"},
+      {{1, 8, 10, 9, 5}, 9, 5, 12, 40, {0, 0, 4, 4}, true, {0, 0, 4, 5}, "another file id than the first page's"},
+      {{1, 0, 6, 5, 7}, 5, 5, 12, 40, {0, 0, 4, 4}, true, {6, 5, 7, 7}, "the first page sets HeadFileId"},
+      {{2, 8, 10, 9, 5}, 5, 5, 12, 40, {0, 0, 4, 4}, false, {0, 0, 4, 4}, "no header version 1: not examined"},
+      {{1, 8, 10, 9, 4}, 9, 9, 9, 40, {}, true, {10, 9, 4, 4}, "one page, examined like any other"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.why);

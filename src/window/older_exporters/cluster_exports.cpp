@@ -41,6 +41,10 @@ void OlderExporters::tellCutShort(const ReportResult& result) {
   if (result.end == ReportEnd::CutShort) w_.Text7.setText(reportCutShortText(result.rowsDone, result.rowCount));
 }
 
+void OlderExporters::markPathsRead(std::int64_t pathsListed) {
+  if (pathsListed > 0 && w_.variant() != Variant::Sector2026Wide) w_.Text48 = QStringLiteral("ok");
+}
+
 void OlderExporters::ok10_Click() {
   ExportGuard guard(w_.roadRunning);
   showClusterExportStart();
@@ -48,6 +52,7 @@ void OlderExporters::ok10_Click() {
   WindowReportHost host(w_, w_.ProgressBar1, w_.Label3);
   const TableExportResult result = runOlderClusterReport(*w_.frags, tableInputs(), w_.tree(), host, *w_.fileOps);
   showMaxLastPage(result);
+  markPathsRead(result.pathsListed);
   tellCutShort(result);
   w_.Text9.setEnabled(true);
   w_.Text11.setEnabled(true);
@@ -60,6 +65,7 @@ void OlderExporters::AnalyzeFragmentHeads() {
   WindowReportHost host(w_, w_.ProgressBar1, w_.Label3);
   const FragmentHeadsResult result = runFragmentHeadsReport(*w_.frags, tableInputs(), w_.tree(), host, *w_.fileOps);
   showMaxLastPage(result);
+  markPathsRead(result.pathsListed);
   w_.Text40 = decimalText(static_cast<double>(result.FragRowCount));
   tellCutShort(result);
   w_.Yield();

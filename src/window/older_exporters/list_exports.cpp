@@ -13,6 +13,7 @@ void OlderExporters::ok1_Click() {
   w_.disk.CloseDisk();
   WindowReportHost host(w_);
   const TableExportResult result = runOlderSectorReport(*w_.frags, tableInputs(), w_.tree(), host, *w_.fileOps);
+  markPathsRead(result.pathsListed);
   tellCutShort(result);
   w_.Text9.setEnabled(true);
   w_.Text11.setEnabled(true);
@@ -28,7 +29,9 @@ void OlderExporters::ok_Click() {
   for (const ListRow& item : w_.aserty.rows())
     in.rows.push_back({item.text, item.subItems.value(0), item.subItems.value(1), item.subItems.value(2)});
   WindowReportHost host(w_);
-  tellCutShort(runRunListReport(in, w_.tree(), host, *w_.fileOps));
+  const RunListExportResult result = runRunListReport(in, w_.tree(), host, *w_.fileOps);
+  markPathsRead(result.pathsListed);
+  tellCutShort(result);
 }
 
 }  // namespace fendral

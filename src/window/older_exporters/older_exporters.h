@@ -3,6 +3,8 @@
 // the window calls them. ok10_Click and AnalyzeFragmentHeads export FragTable
 // rows 0 to FragLastRow as the by-cluster road once did, ok1_Click as the
 // by-sector road once did, and ok_Click the rows of the run list aserty.
+#include <cstdint>
+
 namespace fendral {
 
 class dfgh;
@@ -43,6 +45,8 @@ class OlderExporters {
   void showMaxLastPage(const TableExportResult& result);
   // The status box of an export that a closing window stopped.
   void tellCutShort(const ReportResult& result);
+  // The variants whose path reader marks the parked box Text48.
+  void markPathsRead(std::int64_t pathsListed);
 
   dfgh& w_;
 };

@@ -1,5 +1,6 @@
-// What the four older exports do when they cannot finish: the window closes,
-// the files cannot be written, FragLastRow asks for rows beyond the table.
+// What the four older exports do alike: mark Text48 where the variant's path
+// reader does, and what they do when they cannot finish: the window closes, the
+// files cannot be written, FragLastRow asks for rows beyond the table.
 #include <QDir>
 
 #include "report/report_texts.h"
@@ -27,7 +28,7 @@ const Export kExports[] = {
      false},
 };
 
-class ExportFailureTest : public ExportTest {
+class ExportsAlikeTest : public ExportTest {
  protected:
   void SetUp() override {
     placeTableRows();
@@ -35,7 +36,27 @@ class ExportFailureTest : public ExportTest {
   }
 };
 
-TEST_F(ExportFailureTest, ClosingTheWindowWritesNoFile) {
+TEST_F(ExportsAlikeTest, PathsReadMarkText48OutsideTheWideVariant) {
+  dfgh other(Variant::Sector2025);
+  other.CaptionTag = w.CaptionTag;
+  other.Text3.setText(w.Text3.text());
+  other.Text9.setText(w.Text9.text());
+  other.Text16.setText(w.Text16.text());
+  std::swap(other.frags, w.frags);
+  for (const ListRow& row : w.aserty.rows()) other.aserty.addRow(row);
+  other.aserty.addRow({"0", {"40", "200000", "200015"}});  // holds page 32
+  for (const Export& e : kExports) {
+    SCOPED_TRACE(e.name);
+    other.Text48.clear();
+    (other.*e.call)();
+    EXPECT_EQ(other.Text48, "ok") << other.Text7.text().toStdString();
+  }
+  std::swap(other.frags, w.frags);
+  for (const Export& e : kExports) (w.*e.call)();
+  EXPECT_TRUE(w.Text48.isEmpty());
+}
+
+TEST_F(ExportsAlikeTest, ClosingTheWindowWritesNoFile) {
   for (const Export& e : kExports) {
     SCOPED_TRACE(e.name);
     w.closing = false;
@@ -49,7 +70,7 @@ TEST_F(ExportFailureTest, ClosingTheWindowWritesNoFile) {
   EXPECT_TRUE(messages.isEmpty());
 }
 
-TEST_F(ExportFailureTest, FilesThatCannotBeWrittenLeaveTheEarlierOnes) {
+TEST_F(ExportsAlikeTest, FilesThatCannotBeWrittenLeaveTheEarlierOnes) {
   for (const Export& e : kExports) {
     SCOPED_TRACE(e.name);
     (w.*e.call)();
@@ -70,7 +91,7 @@ TEST_F(ExportFailureTest, FilesThatCannotBeWrittenLeaveTheEarlierOnes) {
   }
 }
 
-TEST_F(ExportFailureTest, RowsBeyondTheTableAreRefused) {
+TEST_F(ExportsAlikeTest, RowsBeyondTheTableAreRefused) {
   for (const Export& e : kExports) {
     if (!e.walksTheTable) continue;
     SCOPED_TRACE(e.name);
