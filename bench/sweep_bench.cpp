@@ -30,6 +30,7 @@ using namespace fendral;
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using test::loadAverage;
 using test::median;
 using test::peakRssMb;
 using test::plainRead;
@@ -40,15 +41,6 @@ constexpr std::size_t kWriteBlock = 4 << 20;
 constexpr int kRounds = 11;
 
 double seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
-
-double loadAverage() {
-  double load = -1;
-  if (FILE* f = std::fopen("/proc/loadavg", "r")) {
-    if (std::fscanf(f, "%lf", &load) != 1) load = -1;
-    std::fclose(f);
-  }
-  return load;
-}
 
 // Writes the image front to back through one block of memory, so that making
 // it does not count in the peak memory of the scan.

@@ -1,7 +1,7 @@
 #include "report/fragment_heads_report.h"
 
+#include "report/cluster_pages.h"
 #include "report/page32_reader.h"
-#include "report/page_links.h"
 #include "report/report_texts.h"
 #include "report/table_passes.h"
 #include "scan/page_header.h"
@@ -47,13 +47,13 @@ FragmentHeadsResult runFragmentHeadsReport(const FragTable& t, const TableExport
     if (headerVersion(readSector(reads.sectors, v.Start, reads.faults).data()) != 1 || v.First == v.Last)
       return !run.yieldStops();
     if (run.yieldStops()) return false;
-    if (!reads.pages.read(run, v, kHeadPages, result.MaxLastPage, reads.links)) return false;
+    if (!reads.pageReader.read(run, v, kHeadPages, result.MaxLastPage, reads.pages)) return false;
     if (run.counts.FragRowCount == rowListBound) {
       listFull = true;
       return false;
     }
-    run.appendRow(list,
-                  linkRowFields(v, reads.links, static_cast<double>(run.counts.FragRowCount), run.keys.ColumnOffsets));
+    run.appendRow(
+        list, clusterRowFields(v, reads.pages, static_cast<double>(run.counts.FragRowCount), run.keys.ColumnOffsets));
     return !run.yieldStops();
   };
   static_cast<ReportResult&>(result) = run.walkRows(n, walkRow);

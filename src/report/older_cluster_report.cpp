@@ -1,7 +1,7 @@
 #include "report/older_cluster_report.h"
 
+#include "report/cluster_pages.h"
 #include "report/page32_reader.h"
-#include "report/page_links.h"
 #include "report/report_texts.h"
 #include "report/table_passes.h"
 #include "scan/page_header.h"
@@ -12,7 +12,7 @@ namespace fendral {
 ClusterExportReads::ClusterExportReads(const SystemTree& tree, const TableExportInputs& in)
     : sectors(tree, in.sourceText, in.variant),
       pageSource(tree, in.sourceText.isEmpty() ? in.alternativeText : in.sourceText, in.variant),
-      pages(pageSource, faults) {}
+      pageReader(pageSource, faults, examineFragmentPage) {}
 
 TableExportResult runOlderClusterReport(FragTable& t, const TableExportInputs& in, const SystemTree& tree,
                                         ReportHost& host, FileOps& ops) {
@@ -35,11 +35,11 @@ TableExportResult runOlderClusterReport(FragTable& t, const TableExportInputs& i
     if (!isKeptFragment(v, in.keepBound)) return true;  // takes no number
     if (run.yieldStops()) return false;
     if (headerVersion(readSector(reads.sectors, v.Start, reads.faults).data()) != 1) return true;
-    if (!reads.pages.read(run, v, v.Last - v.First + 1, result.MaxLastPage, reads.links)) return false;
+    if (!reads.pageReader.read(run, v, v.Last - v.First + 1, result.MaxLastPage, reads.pages)) return false;
     if (run.yieldStops()) return false;
     const double serial = static_cast<double>(run.counts.FragRowCount);
     t.FragSerial[r] = serial;
-    run.appendRow(list, linkRowFields(v, reads.links, serial, run.keys.ColumnOffsets));
+    run.appendRow(list, clusterRowFields(v, reads.pages, serial, run.keys.ColumnOffsets));
     return true;
   };
   static_cast<ReportResult&>(result) = run.walkRows(n, walkRow);

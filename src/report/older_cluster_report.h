@@ -6,8 +6,8 @@
 // the by-cluster report's names and keys, both or none. Unlike its successor
 // it leaves FragEndSector as the scan stored it, examines the page of a
 // one-page fragment like any other and writes the PathList scrambled.
+#include "report/cluster_pages.h"
 #include "report/page32_reader.h"
-#include "report/page_links.h"
 #include "report/report_core.h"
 #include "report/table_passes.h"
 
@@ -22,8 +22,8 @@ struct ClusterExportReads {
   Page32Reader sectors;
   Page32Reader pageSource;
   ReadFaults faults;
-  PageLinkReader pages;
-  PageLinks links;
+  FragmentPageReader pageReader;  // examines the page of a one-page fragment like any other
+  FragmentPages pages;
 };
 
 TableExportResult runOlderClusterReport(FragTable& table, const TableExportInputs& in, const SystemTree& tree,

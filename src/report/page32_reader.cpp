@@ -1,8 +1,8 @@
 #include "report/page32_reader.h"
 
 #include <algorithm>
+#include <array>
 
-#include "sources/number_texts.h"
 #include "sources/path_reader.h"
 #include "sources/sector_hex.h"
 
@@ -40,13 +40,8 @@ std::size_t Page32Reader::readAt(double sector, std::span<std::uint8_t> out, QSt
   }
   std::int32_t got = 0;
   access_.ReadBytes(static_cast<std::int32_t>(out.size()), out.data(), got);
-  const auto delivered = static_cast<std::size_t>(std::max(got, 0));
-  if (delivered < out.size())
-    why = !access_.lastError().isEmpty()
-              ? access_.lastError()
-              : sourceText_ + QStringLiteral("：源在第") + spacedDecimalText(sector + double(delivered / kSectorBytes)) +
-                    QStringLiteral(" 扇区处结束");
-  return delivered;
+  why = access_.lastError();
+  return static_cast<std::size_t>(std::max(got, 0));
 }
 
 QString Page32Reader::pathAt(double sector) {

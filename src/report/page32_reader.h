@@ -29,8 +29,9 @@ class Page32Reader {
   // the first call and stays open until close().
   QString pathAt(double sector);
   // Any other bytes a report reads, from `sector` on: returns how many were
-  // delivered (the rest of `out` keeps its contents) and, when not all, sets
-  // `why`. Opens the source as pathAt does.
+  // delivered (the rest of `out` keeps its contents); `why` is the reason when
+  // the source could not be opened or read (a source that simply ends is no
+  // failure). Opens the source as pathAt does.
   std::size_t readAt(double sector, std::span<std::uint8_t> out, QString& why);
   void close();
 

@@ -82,12 +82,19 @@ QString writeAll(FileOps& ops, int fd, const std::vector<QByteArrayView>& pieces
 }  // namespace
 
 std::optional<ReportFileFault> writeReportFiles(const std::vector<ReportFile>& files, FileOps& ops) {
-  const QString root = QDir(driveRootFolder(QStringLiteral("C:"))).absolutePath();
+  if (files.empty()) return std::nullopt;
+  // One folder for the batch, that of the drive the first name names; every
+  // file must lie in the folder of its own name's drive, and that must be it.
+  const QString drive = files.front().name.left(1).toUpper();
+  const QString folder = driveRootFolderOf(files.front().name);
+  if (folder.isEmpty()) return ReportFileFault{files.front().path, QStringLiteral("the name names no drive")};
+  const QString root = QDir(folder).absolutePath();
   for (const ReportFile& f : files) {
     // The names are made of fixed pieces and box texts cleared of separators;
     // this keeps it so whatever a box held.
-    if (QFileInfo(f.path).absolutePath() != root)
-      return ReportFileFault{f.path, QStringLiteral("not in the folder of drive C, %1").arg(root)};
+    const QString own = driveRootFolderOf(f.name);
+    if (own.isEmpty() || QDir(own).absolutePath() != root || QFileInfo(f.path).absolutePath() != root)
+      return ReportFileFault{f.path, QStringLiteral("not in the folder of drive %1, %2").arg(drive, root)};
   }
   const int dir = ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir < 0) {

@@ -46,7 +46,7 @@ struct ReportFileFault {
   QString reason;
 };
 
-// The path of a report file name in the folder of drive C's root.
+// The path of a file name on a drive letter in the folder of that drive's root.
 QString reportFilePath(const QString& name);
 
 // The system calls the batch is written through; tests make them fail.
@@ -65,8 +65,9 @@ FileOps& systemFileOps();
 // Writes all files or, when one cannot be written whole, none of them: each is
 // written to a temporary file beside it and made durable, and only when every
 // one is, they are renamed into place. A name that is a symbolic link is
-// replaced itself, its target left alone. Only files in the root folder of
-// drive C are written.
+// replaced itself, its target left alone. Only files in the root folder of the
+// drive their names name ("C:\..." for the reports, "d:\..." for the list save
+// files) are written, all of a batch in one folder.
 std::optional<ReportFileFault> writeReportFiles(const std::vector<ReportFile>& files, FileOps& ops = systemFileOps());
 
 }  // namespace fendral

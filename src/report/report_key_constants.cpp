@@ -1,8 +1,5 @@
 #include "report/report_key_constants.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QSettings>
 #include <QStringList>
 #include <QtDebug>
 
@@ -149,8 +146,8 @@ const char* setName(ReportExporter exporter) {
 
 // The whole numbers of one entry ("3, 5, 7, 9"): nothing unless it holds count of
 // them, each within the bound.
-std::optional<std::vector<std::int64_t>> wholeNumbers(const QVariant& value, int count, double bound) {
-  const QStringList parts = value.toStringList().join(QLatin1Char(',')).split(QLatin1Char(','));
+std::optional<std::vector<std::int64_t>> wholeNumbers(const QString& text, int count, double bound) {
+  const QStringList parts = text.split(QLatin1Char(','));
   if (parts.size() != count) return std::nullopt;
   std::vector<std::int64_t> numbers;
   for (const QString& part : parts) {
@@ -164,10 +161,11 @@ std::optional<std::vector<std::int64_t>> wholeNumbers(const QVariant& value, int
 }  // namespace
 
 ReportKeyConstants readReportKeyConstants(ReportExporter exporter, const QString& iniPath) {
+  return readReportKeyConstants(exporter, SettingsSection(QStringLiteral("report"), iniPath));
+}
+
+ReportKeyConstants readReportKeyConstants(ReportExporter exporter, const SettingsSection& settings) {
   const ReportKeyConstants& defaults = defaultReportKeyConstants(exporter);
-  if (!QFileInfo::exists(iniPath)) return defaults;
-  QSettings settings(iniPath, QSettings::IniFormat);
-  settings.beginGroup(QStringLiteral("report"));
   const QString prefix = QLatin1String(setName(exporter)) + QLatin1Char('.');
 
   QStringList known;
@@ -177,7 +175,8 @@ ReportKeyConstants readReportKeyConstants(ReportExporter exporter, const QString
     const QString key = prefix + QLatin1String(name);
     known << key;
     if (fault || !settings.contains(key)) return std::nullopt;
-    auto numbers = wholeNumbers(settings.value(key), count, bound);
+    const std::optional<QString> text = settings.value(key);
+    auto numbers = text ? wholeNumbers(*text, count, bound) : std::nullopt;
     if (!numbers) fault = QStringLiteral("%1 needs %2 whole number(s) up to %3").arg(key).arg(count).arg(bound);
     return numbers;
   };
@@ -203,13 +202,14 @@ ReportKeyConstants readReportKeyConstants(ReportExporter exporter, const QString
   if (auto n = entry("offsetMultipliers", 4, 1e15))
     for (int i = 0; i < 4; ++i) k.offsetMultipliers[i] = (*n)[i];
 
-  for (const QString& key : settings.childKeys())
+  for (const QString& key : settings.keys())
     if (key.startsWith(prefix) && !known.contains(key))
-      qWarning().noquote() << QStringLiteral("%1: [report] %2 is no report key constant; ignored").arg(iniPath, key);
+      qWarning().noquote() << QStringLiteral("%1: [report] %2 is no report key constant; ignored")
+                                  .arg(settings.path(), quotedForWarning(key));
   if (!fault) fault = reportKeyConstantsFault(k);
   if (fault) {
     qWarning().noquote() << QStringLiteral("%1: [report] %2: %3; the built-in %2 keys are used")
-                                .arg(iniPath, QLatin1String(setName(exporter)), *fault);
+                                .arg(settings.path(), QLatin1String(setName(exporter)), *fault);
     return defaults;
   }
   return k;
@@ -217,11 +217,11 @@ ReportKeyConstants readReportKeyConstants(ReportExporter exporter, const QString
 
 const ReportKeyConstants& reportKeyConstants(ReportExporter exporter) {
   static const std::array<ReportKeyConstants, 4> sets = [] {
-    const QString path = settingsFilePath();
-    return std::array<ReportKeyConstants, 4>{readReportKeyConstants(ReportExporter::BySector, path),
-                                             readReportKeyConstants(ReportExporter::ByCluster, path),
-                                             readReportKeyConstants(ReportExporter::FragmentHeads, path),
-                                             readReportKeyConstants(ReportExporter::ListExport, path)};
+    const SettingsSection settings(QStringLiteral("report"));
+    return std::array<ReportKeyConstants, 4>{readReportKeyConstants(ReportExporter::BySector, settings),
+                                             readReportKeyConstants(ReportExporter::ByCluster, settings),
+                                             readReportKeyConstants(ReportExporter::FragmentHeads, settings),
+                                             readReportKeyConstants(ReportExporter::ListExport, settings)};
   }();
   return sets[static_cast<int>(exporter)];
 }

@@ -62,6 +62,8 @@ std::optional<QString> reportKeyConstantsFault(const ReportKeyConstants& constan
 // (sets: sector, cluster, heads, list). A set that an entry breaks falls back to
 // the default whole, with a warning on stderr.
 ReportKeyConstants readReportKeyConstants(ReportExporter exporter, const QString& iniPath);
+// The same from the [report] section read once for every set.
+ReportKeyConstants readReportKeyConstants(ReportExporter exporter, const SettingsSection& report);
 
 // The set the program uses: read from the settings file once, on first use.
 const ReportKeyConstants& reportKeyConstants(ReportExporter exporter);

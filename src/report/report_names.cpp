@@ -53,6 +53,10 @@ QString DriveTail() { return kDriveTail.plain(); }
 QString ListFileTail() { return kListTail.plain(); }
 QString SaltFileTail() { return kSaltTail.plain(); }
 
+QString ClusterNameHead() { return kClusterReportHead.plain(); }
+QString ClusterNameMid1() { return kClusterReportMid1.plain(); }
+QString ClusterNameMid2() { return kClusterReportMid2.plain(); }
+
 QString MakeSourceName(QStringView sourceText) {
   if (sourceText.size() == 2 && sourceText[1] == QLatin1Char(':')) return sourceText.first(1).toString() + DriveTail();
   const qsizetype slash = std::max(sourceText.lastIndexOf(QLatin1Char('\\')), sourceText.lastIndexOf(QLatin1Char('/')));
@@ -77,10 +81,6 @@ ReportFileNames bySectorReportNames(Variant variant, QStringView batchText, QStr
   const QString listTail = ListFileTail();
   return {q + listTail, q + QLatin1String("cu8") + listTail, q + SaltFileTail()};
 }
-
-QString ClusterNameHead() { return kClusterReportHead.plain(); }
-QString ClusterNameMid1() { return kClusterReportMid1.plain(); }
-QString ClusterNameMid2() { return kClusterReportMid2.plain(); }
 
 ReportFileNames byClusterReportNames(QStringView sourceName, QStringView sourceTagText) {
   return twoFiles(ClusterNameHead() + ClusterNameMid1() + ClusterNameMid2() + fileNamePart(sourceName) +

@@ -16,24 +16,6 @@ QString fragmentAnalysisStartText(const QString& addressee, const QString& conta
          QStringLiteral("。") + contactLine;
 }
 
-QString pathListLine(Variant variant, QStringView path, double First, double Last, double Start, double FragSerial,
-                     double FragFileId) {
-  QString line = kCrLf + path.toString() + QLatin1Char(' ') + spacedDecimalText(First) + QLatin1Char(' ') +
-                 spacedDecimalText(Last) + QLatin1Char(' ') + spacedDecimalText(Start);
-  switch (variant) {
-    case Variant::Sector2025:
-    case Variant::Cluster2025:
-      return line + spacedDecimalText(FragSerial) + QLatin1Char(' ') + QString(101, QLatin1Char(' ')) + kCrLf;
-    case Variant::Cluster2026:
-      return line + QStringLiteral(" suipian NO  ") + spacedDecimalText(FragSerial) + QStringLiteral("   NDF  ") +
-             spacedDecimalText(FragFileId) + QLatin1Char(' ') + kCrLf;
-    case Variant::Sector2026Wide:
-    case Variant::Sector2026: break;
-  }
-  return line + QStringLiteral("  SUIPIAN NO  ") + spacedDecimalText(FragSerial) + QStringLiteral("  NDF ") +
-         spacedDecimalText(FragFileId) + QLatin1Char(' ') + kCrLf;
-}
-
 QString pathLineHead(QStringView path, QStringView firstText, double Last, double Start) {
   return kCrLf + path.toString() + QLatin1Char(' ') + firstText.toString() + QLatin1Char(' ') +
          spacedDecimalText(Last) + QLatin1Char(' ') + spacedDecimalText(Start);
@@ -42,6 +24,22 @@ QString pathLineHead(QStringView path, QStringView firstText, double Last, doubl
 QString plainPathListLine(QStringView path, double First, double Last, double Start, double FragSerial) {
   return pathLineHead(path, spacedDecimalText(First), Last, Start) + spacedDecimalText(FragSerial) +
          QLatin1Char(' ') + QString(101, QLatin1Char(' ')) + kCrLf;
+}
+
+QString pathListLine(Variant variant, QStringView path, double First, double Last, double Start, double FragSerial,
+                     double FragFileId) {
+  const QString line = pathLineHead(path, spacedDecimalText(First), Last, Start);
+  switch (variant) {
+    case Variant::Sector2025:
+    case Variant::Cluster2025: return plainPathListLine(path, First, Last, Start, FragSerial);
+    case Variant::Cluster2026:
+      return line + QStringLiteral(" suipian NO  ") + spacedDecimalText(FragSerial) + QStringLiteral("   NDF  ") +
+             spacedDecimalText(FragFileId) + QLatin1Char(' ') + kCrLf;
+    case Variant::Sector2026Wide:
+    case Variant::Sector2026: break;
+  }
+  return line + QStringLiteral("  SUIPIAN NO  ") + spacedDecimalText(FragSerial) + QStringLiteral("  NDF ") +
+         spacedDecimalText(FragFileId) + QLatin1Char(' ') + kCrLf;
 }
 
 QString summaryHeadText(const SummaryPieces& p) { return p.L1 + p.L2 + p.L3; }

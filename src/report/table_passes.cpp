@@ -67,7 +67,7 @@ void tellReadFaults(ReportHost& host, const ReadFaults& faults) {
 
 TableExportEnd tableExportEnd(const TableExportInputs& in, PathLineFn pathLine) {
   TableExportEnd end;
-  end.lastRowText = in.lastRowText;
+  end.countLastRow = leadingNumber(in.lastRowText);
   end.pathLine = std::move(pathLine);
   end.startSectorText = in.startSectorText;
   end.endSectorText = in.endSectorText;
@@ -77,15 +77,15 @@ TableExportEnd tableExportEnd(const TableExportInputs& in, PathLineFn pathLine) 
 ReportEnd finishTableExport(ReportRun& run, const FragTable& t, double lastRow, const ReportFileNames& names,
                             Page32Reader& sectors, ReadFaults& faults, Cp936Text& list, const TableExportEnd& end,
                             FileOps& ops) {
-  if (!countTableRows(run, t, leadingNumber(end.lastRowText), sectors, faults, end.yieldBeforeCount))
-    return ReportEnd::CutShort;
+  if (!countTableRows(run, t, end.countLastRow, sectors, faults, end.yieldBeforeCount)) return ReportEnd::CutShort;
   const QString summary = run.showSummary(names.FragListFile, names.FragSaltFile);
   if (!listTablePaths(run, t, lastRow, sectors, end.pathLine)) return ReportEnd::CutShort;
   sectors.close();
   faults.addPathReads(sectors);
   tellReadFaults(run.host, faults);
 
-  const QString pathList = run.keys.scramble(std::exchange(run.PathList, QString()));
+  QString pathList = std::exchange(run.PathList, QString());
+  if (end.scramblePathList) pathList = run.keys.scramble(pathList);
   if (end.listLineEnd)
     list.print(pathList);
   else

@@ -73,18 +73,21 @@ void tellReadFaults(ReportHost& host, const ReadFaults& faults);
 
 // How an export of the table ends once its rows are in the list file.
 struct TableExportEnd {
-  QString lastRowText;            // FragLastRow: its leading number, not rounded, bounds the count pass
+  double countLastRow = -1;       // the last row of the count pass
   bool yieldBeforeCount = false;  // the count pass yields before each row too
   PathLineFn pathLine;
+  bool scramblePathList = true;
   bool listLineEnd = true;                 // the list file ends with the CR LF of its print
   QString startSectorText, endSectorText;  // the scan range for FragSaltFile
 };
 
-// The end of an export of these inputs, its PathList lines made by pathLine.
+// The end of an export of these inputs, its PathList lines made by pathLine:
+// the count pass goes to the leading number of FragLastRow, not rounded.
 TableExportEnd tableExportEnd(const TableExportInputs& in, PathLineFn pathLine);
 
 // The count pass, the summary, the PathList pass over rows 1 to lastRow, the
-// note of failed reads; then the PathList scrambled after the rows of `list`,
+// note of failed reads; then the PathList (scrambled unless the end says not)
+// after the rows of `list`,
 // FragSaltFile (SaltText, the summary, the scan range) and both files written,
 // or neither.
 ReportEnd finishTableExport(ReportRun& run, const FragTable& table, double lastRow, const ReportFileNames& names,

@@ -8,13 +8,12 @@
 #include <memory>
 
 #include "scan/fragment.h"
+#include "scan/run_grouping.h"
 
 namespace fendral {
 
 inline constexpr int FRAG_TABLE_BOUND = 2'000'000;
 inline constexpr int FRAG_BATCH_LIMIT = 600'000;
-// Last row that the by-cluster buttons reset; the rows above keep their values.
-inline constexpr int RUN_INIT_LAST = 1'999'990;
 
 class TableColumn {
  public:
@@ -86,6 +85,10 @@ struct RunTable {
   TableColumn ScanRunPage{kRows};
   TableColumn ScanRunSector{kRows};
   TableColumn ScanRunEndSector{kRows};
+
+  RunColumns columns() {
+    return {{ScanRunPage.data(), kRows}, {ScanRunSector.data(), kRows}, {ScanRunEndSector.data(), kRows}};
+  }
 };
 
 }  // namespace fendral

@@ -1,10 +1,10 @@
 #include "sources/settings_file.h"
 
+#include <QDebug>
 #include <QDir>
-#include <QSettings>
-#include <QStringList>
-#include <QVariant>
-#include <QtDebug>
+
+#include "sources/posix/device_file.h"
+#include "sources/settings_text.h"
 
 namespace fendral {
 
@@ -15,28 +15,47 @@ QString settingsFilePath() {
   return base + QStringLiteral("/fendral/fendral.ini");
 }
 
-SettingsSection::SettingsSection(const QString& section, const QString& path)
-    : section_(section), path_(path), file_(std::make_unique<QSettings>(path, QSettings::IniFormat)) {
-  // A missing file is no error; one that is there but cannot be read is said.
-  if (file_->status() != QSettings::NoError)
-    qWarning().noquote() << "fendral: settings file" << path_ << "cannot be read; built-in values are used";
+QString quotedForWarning(const QString& text) {
+  QString shown;
+  QDebug(&shown).nospace().quote() << text;
+  return shown;
 }
 
-SettingsSection::~SettingsSection() = default;
+SettingsSection::SettingsSection(const QString& section, const QString& path) : section_(section), path_(path) {
+  // A missing file is no error; one that is there but is not read is said.
+  QString error;
+  const std::optional<QByteArray> bytes = posix::readRegularFile(path_, kSettingsFileBytesMax, error);
+  if (!bytes) {
+    if (!error.isEmpty())
+      qWarning().noquote() << QStringLiteral("fendral: settings file %1; built-in values are used").arg(error);
+    return;
+  }
+  SettingsEntries entries = parseSettingsText(*bytes);
+  values_ = entries.sections.take(section_);
+  if (const auto bad = entries.badLines.constFind(section_); bad != entries.badLines.cend())
+    warn(QStringLiteral("has %1 line(s) that are no key=value, the first line %2; ignored")
+             .arg(bad->count).arg(bad->first));
+}
 
-QString SettingsSection::text(const QString& key, const QString& fallback,
-                              const std::function<bool(const QString&)>& valid) const {
-  const QVariant value = file_->value(section_ + QLatin1Char('/') + key);
-  if (!value.isValid()) return fallback;
-  // An unquoted INI value with commas comes back as a list; keep it one text.
-  const QString text = value.typeId() == QMetaType::QStringList ? value.toStringList().join(QStringLiteral(", "))
-                                                                 : value.toString();
+std::optional<QString> SettingsSection::value(const QString& key,
+                                              const std::function<bool(const QString&)>& valid) const {
+  const auto found = values_.constFind(key);
+  if (found == values_.cend()) return std::nullopt;
+  const QString& text = *found;
+  if (text.size() > kSettingsTextMax) {
+    warn(QStringLiteral("%1 has %2 characters, more than %3; the built-in value is used")
+             .arg(key).arg(text.size()).arg(kSettingsTextMax));
+    return std::nullopt;
+  }
   if (valid && !valid(text)) {
-    qWarning().noquote() << "fendral: settings file" << path_ << "[" + section_ + "]" << key << "=" << text
-                         << "is not valid; the built-in value is used";
-    return fallback;
+    warn(QStringLiteral("%1 = %2 is not valid; the built-in value is used").arg(key, quotedForWarning(text)));
+    return std::nullopt;
   }
   return text;
+}
+
+void SettingsSection::warn(const QString& what) const {
+  qWarning().noquote() << "fendral: settings file" << path_ << "[" + section_ + "]" << what;
 }
 
 }  // namespace fendral

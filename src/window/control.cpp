@@ -56,6 +56,21 @@ void ProgressBar::setValue(double v) {
   notify();
 }
 
+QString ListRow::cell(int k) const {
+  if (k == 0) return text;
+  return k > 0 && k <= subItems.size() ? subItems[k - 1] : QString();
+}
+
+void ListRow::setCell(int k, const QString& value) {
+  if (k == 0) {
+    text = value;
+    return;
+  }
+  if (k < 0) return;
+  while (subItems.size() < k) subItems.append(QString());
+  subItems[k - 1] = value;
+}
+
 void ListView::clearColumns() {
   columns_.clear();
   notify();
@@ -89,6 +104,11 @@ void ListView::columnClick(int column) {
 
 void ListView::setReportView(bool on) {
   reportView_ = on;
+  notify();
+}
+
+void ListView::setRows(std::vector<ListRow> rows) {
+  rows_ = std::move(rows);
   notify();
 }
 

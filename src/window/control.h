@@ -113,6 +113,9 @@ struct ListRow {
   QString text;
   QStringList subItems;
   bool checked = false;
+  // Column k: 0 is the row's text, k >= 1 its sub-item k (empty when it has none).
+  QString cell(int k) const;
+  void setCell(int k, const QString& value);
 };
 
 class ListView : public Control {
@@ -137,6 +140,8 @@ class ListView : public Control {
   int sortKey = 0;
   int sortOrder = 0;  // 0 ascending, 1 descending
   bool sorted = false;
+  // Replaces every row at once, as a sort reorders them.
+  void setRows(std::vector<ListRow> rows);
 
  private:
   QStringList columns_;

@@ -1,6 +1,9 @@
 #include "window/dfgh.h"
 
 #include "window/older_exporters/older_exporters.h"
+#include "window/cluster_road/cluster_road.h"
+#include "window/developer_buttons/developer_buttons.h"
+#include "window/list_utilities/list_utilities.h"
 #include "window/sector_road/sector_road.h"
 #include "window/window_texts.h"
 
@@ -114,6 +117,9 @@ dfgh::dfgh(Variant variant, SystemTree tree)
       frags(std::make_unique<FragTable>()),
       runs(std::make_unique<RunTable>()),
       sectorRoad(std::make_unique<SectorRoad>(*this)),
+      clusterRoad(std::make_unique<ClusterRoad>(*this)),
+      listUtilities(std::make_unique<ListUtilities>(*this)),
+      developerButtons(std::make_unique<DeveloperButtons>(*this)),
       olderExporters(std::make_unique<OlderExporters>(*this)) {
   // Creation order is the tab order: the working area first, then the rest.
   // Label5 comes before Frame1 so that the frame covers it; Text52 comes after
@@ -155,6 +161,21 @@ void dfgh::wireClicks() {
   raw.setTickHandler([this] { raw_Timer(); });
   Command100.setClickHandler([this] { Command100_Click(); });
   Command7.setClickHandler([this] { Command7_Click(); });
+  ListView1.setColumnClickHandler([this](int column) { ListView1_ColumnClick(column); });
+  Command4.setClickHandler([this] { Command4_Click(); });
+  Command9.setClickHandler([this] { Command9_Click(); });
+  Command10.setClickHandler([this] { Command10_Click(); });
+  Command14.setClickHandler([this] { Command14_Click(); });
+  Command11.setClickHandler([this] { Command11_Click(); });
+  Command12.setClickHandler([this] { Command12_Click(); });
+  Command13.setClickHandler([this] { Command13_Click(); });
+  Command15.setClickHandler([this] { Command15_Click(); });
+  Command16.setClickHandler([this] { Command16_Click(); });
+  Command17.setClickHandler([this] { Command17_Click(); });
+  Command6.setClickHandler([this] { Command6_Click(); });
+  Command8.setClickHandler([this] { Command8_Click(); });
+  tu.setTickHandler([this] { tu_Timer(); });
+  tu1.setClickHandler([this] { tu1_Click(); });
 }
 
 void dfgh::Command800_Click() { sectorRoad->Command800_Click(); }
@@ -166,6 +187,27 @@ void dfgh::ok10_Click() { olderExporters->ok10_Click(); }
 void dfgh::AnalyzeFragmentHeads() { olderExporters->AnalyzeFragmentHeads(); }
 void dfgh::ok1_Click() { olderExporters->ok1_Click(); }
 void dfgh::ok_Click() { olderExporters->ok_Click(); }
+void dfgh::ListView1_ColumnClick(int column) { listUtilities->ListView1_ColumnClick(column); }
+bool dfgh::AutoSizeColumnHeaders(const ListView& list) { return listUtilities->AutoSizeColumnHeaders(list); }
+void dfgh::Command9_Click() { listUtilities->Command9_Click(); }
+void dfgh::Command10_Click() { listUtilities->Command10_Click(); }
+void dfgh::Command14_Click() { listUtilities->Command14_Click(); }
+void dfgh::Command4_Click() { listUtilities->Command4_Click(); }
+void dfgh::Command11_Click() { developerButtons->Command11_Click(); }
+void dfgh::Command12_Click() { developerButtons->Command12_Click(); }
+void dfgh::Command13_Click() { developerButtons->Command13_Click(); }
+void dfgh::Command15_Click() { developerButtons->Command15_Click(); }
+void dfgh::Command16_Click() { developerButtons->Command16_Click(); }
+void dfgh::Command17_Click() { developerButtons->Command17_Click(); }
+void dfgh::MakeContactAddr() { developerButtons->MakeContactAddr(); }
+void dfgh::Command6_Click() { clusterRoad->Command6_Click(); }
+void dfgh::Command8_Click() { clusterRoad->Command8_Click(); }
+void dfgh::tu_Timer() { clusterRoad->tu_Timer(); }
+void dfgh::tu1_Click() { clusterRoad->tu1_Click(); }
+void dfgh::tu22_Click() { clusterRoad->tu22_Click(); }
+QString dfgh::ScanFragments(const QString& source) { return clusterRoad->ScanFragments(source); }
+QString dfgh::ScanPrimaryFragments(const QString& source) { return clusterRoad->ScanPrimaryFragments(source); }
+void dfgh::ok102022CU_Click() { clusterRoad->ok102022CU_Click(); }
 
 void dfgh::Command7_Click() {
   closing = true;

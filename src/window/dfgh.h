@@ -21,6 +21,9 @@
 
 namespace fendral {
 
+class ClusterRoad;
+class DeveloperButtons;
+class ListUtilities;
 class OlderExporters;
 class SectorRoad;
 
@@ -97,6 +100,8 @@ class dfgh {
   Yielder Yield;
   // Message box outside the window (a report file that cannot be created).
   std::function<void(const QString& title, const QString& text)> showMessage;
+  // Sets each column of a list's widget as wide as its header; false when it cannot.
+  std::function<bool(const ListView& list)> fitColumnsToHeaders;
   // How the reports write their files; tests make writes fail.
   FileOps* fileOps = &systemFileOps();
   // Closes the window and ends the program.
@@ -123,6 +128,13 @@ class dfgh {
   // open are refused before anything is touched, with the reason in Text7.
   QString ScanSectorFragments(const QString& source);
 
+  // The cluster sweep of a source text into the run table (every 4 KiB, from
+  // Text11 over the smaller of Text9 and Text10); sets FragLastRow to " 0".
+  // How it ended is in clusterRoad->lastScanOutcome.
+  QString ScanFragments(const QString& source);
+  // Its older twin, reached by nothing.
+  QString ScanPrimaryFragments(const QString& source);
+
   // ---- subsystem 3: fragment report ----------------------------------------
   // The by-sector report of FragTable rows 0 to FragCount: numbers the kept rows
   // (rewriting their FragEndSector and FragSerial) and writes FragListFile,
@@ -140,6 +152,18 @@ class dfgh {
   void AnalyzeFragmentHeads();
   void ok1_Click();
   void ok_Click();
+  // The developer buttons, out of view: pieces of the report's opening.
+  void Command11_Click();
+  void Command12_Click();
+  void Command13_Click();
+  void Command15_Click();
+  void Command16_Click();
+  void Command17_Click();
+  void MakeContactAddr();
+  // The by-cluster report of FragTable rows 0 to FragLastRow (Text16): keeps
+  // the rows within Text9 whose first sector starts a page, reads their pages
+  // again, writes FragSaltFile and FragListFile to the root folder of drive C.
+  void ok102022CU_Click();
 
   // ---- subsystem 4: window and run control ---------------------------------
   // The load event: brings the window into its start state, before it is first shown.
@@ -160,11 +184,36 @@ class dfgh {
   // Appends 39 characters to HiddenText; HiddenTextTail = its characters 25 to 39.
   void BuildHiddenStrings();
   void Command7_Click();
+  // The by-cluster road. Command6 takes Text9 and Text11 from a FAT32 boot
+  // sector, Command8 leaves them; both reset the tables and arm the timer tu.
+  void Command6_Click();
+  void Command8_Click();
+  // The timer's one tick: the waiting notice, the sweep (tu1_Click), the
+  // by-cluster report, then idle again.
+  void tu_Timer();
+  void tu1_Click();
+  // Reached by nothing: tu1_Click with the older range scanner in place of the
+  // cluster sweep; does nothing until that scanner is part of the program.
+  void tu22_Click();
   // True while a scan road runs: the scan buttons and timers then do nothing.
   bool roadRunning = false;
+  // The list utilities. A header click sorts the fragment list by that column
+  // (position from 1), numerically, the other way round from the last sort.
+  void ListView1_ColumnClick(int column);
+  bool AutoSizeColumnHeaders(const ListView& list);
+  // Clear or invert the check marks of the run list aserty.
+  void Command9_Click();
+  void Command10_Click();
+  // Saves the checked rows of ListView1: "d:\1.txt" one empty line, "d:\11.txt"
+  // the rows, both in the folder of drive D, both or neither.
+  void Command14_Click();
+  void Command4_Click();
 
   // ---- the roads, each with its own state ------------------------------------
   std::unique_ptr<SectorRoad> sectorRoad;
+  std::unique_ptr<ClusterRoad> clusterRoad;
+  std::unique_ptr<ListUtilities> listUtilities;
+  std::unique_ptr<DeveloperButtons> developerButtons;
   std::unique_ptr<OlderExporters> olderExporters;
 
  private:

@@ -33,4 +33,16 @@ void WindowReportHost::filesNotWritten(const ReportFileFault& fault) {
                                                   .arg(path, fault.reason));
 }
 
+bool endReport(dfgh& w, const ReportResult& result, std::int64_t pathsListed, SectorBoxes boxes) {
+  if (pathsListed > 0 && w.variant() != Variant::Sector2026Wide) w.Text48 = QStringLiteral("ok");
+  if (boxes == SectorBoxes::Enable) {
+    w.Text9.setEnabled(true);
+    w.Text11.setEnabled(true);
+  }
+  if (result.end != ReportEnd::CutShort) return true;
+  // Nothing is written: an incomplete report must not pass for a complete one.
+  w.Text7.setText(reportCutShortText(result.rowsDone, result.rowCount));
+  return false;
+}
+
 }  // namespace fendral

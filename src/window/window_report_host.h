@@ -2,6 +2,8 @@
 // A report's surroundings in the window: its progress bar and label (the
 // analysis bar unless it says otherwise), the status box, the yield that stops
 // when the window closes, the message box.
+#include <cstdint>
+
 #include "report/report_core.h"
 
 namespace fendral {
@@ -25,5 +27,12 @@ class WindowReportHost : public ReportHost {
   ProgressBar& bar_;
   Control& label_;
 };
+
+// The window after a report: Text48 as the path reader of the variant leaves
+// it, the sector boxes enabled again (unless the report leaves them), and a
+// report cut short said in the status box. Returns whether the report ran to
+// its end.
+enum class SectorBoxes { Enable, Leave };
+bool endReport(dfgh& w, const ReportResult& result, std::int64_t pathsListed, SectorBoxes boxes = SectorBoxes::Enable);
 
 }  // namespace fendral

@@ -117,5 +117,32 @@ TEST_F(ReportBatchTest, AFolderOfTheNameStopsTheBatchBeforeAnyRename) {
   EXPECT_EQ(test::fileBytes(files[1].path), "earlier 1");
 }
 
+// A batch goes to the folder of the drive its names name, and only there: a
+// file whose path lies elsewhere, or whose drive stands for another folder,
+// stops the batch before anything is written.
+TEST_F(ReportBatchTest, ABatchIsWrittenInTheFolderOfItsDriveOnly) {
+  test::TempDriveD driveD;
+  const QByteArray bytes = "list\r\n";
+  const QString d1 = "d:\\1.txt", d11 = "d:\\11.txt";
+  EXPECT_EQ(writeReportFiles({{d1, reportFilePath(d1), {bytes}}, {d11, reportFilePath(d11), {bytes}}}), std::nullopt);
+  EXPECT_EQ(QDir(driveD.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"1.txt", "11.txt"}));
+
+  const QByteArray other = "other\r\n";
+  const struct {
+    const char* name;
+    std::vector<ReportFile> batch;
+  } refused[] = {
+      {"drives C and D in one batch", {{d1, reportFilePath(d1), {other}}, files[0]}},
+      {"a name on drive D, a path in drive C's folder", {{d1, QDir(driveC.path()).filePath("1.txt"), {other}}}},
+      {"a name without a drive", {{"1.txt", QDir(driveD.path()).filePath("1.txt"), {other}}}},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.name);
+    EXPECT_TRUE(writeReportFiles(c.batch).has_value());
+    EXPECT_EQ(contents(), std::vector<QByteArray>({"earlier 0", "earlier 1", "earlier 2"}));
+    EXPECT_EQ(test::fileBytes(reportFilePath(d1)), bytes);
+  }
+}
+
 }  // namespace
 }  // namespace fendral

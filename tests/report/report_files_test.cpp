@@ -33,6 +33,13 @@ TEST(Cp936Text, EveryPrintIsItsTextInCodePage936AndCrLf) {
       {"high surrogate at the end of the last print", {units({u'a', 0xD83D})}, QByteArray("a?\r\n")},
       {"high surrogate at the end of a print", {units({u'a', 0xD800}), units({u'b'})}, QByteArray("a?\r\nb\r\n")},
       {"pair split over two prints", {units({u'a', 0xD83D}), units({0xDE00})}, QByteArray("a?\r\n?\r\n")},
+      {"two high surrogates at the end", {units({u'a', 0xD800, 0xD801}), units({u'b'})},
+       QByteArray("a??\r\nb\r\n")},
+      {"three high surrogates at the end", {units({0xD800, 0xDBFF, 0xD83D}), units({u'b'})},
+       QByteArray("???\r\nb\r\n")},
+      {"lone high surrogate before a pair at the end", {units({0xD800, 0xD83D, 0xDE00}), units({u'b'})},
+       QByteArray("??\r\nb\r\n")},
+      {"pair at the end", {units({u'a', 0xD83D, 0xDE00}), units({u'b'})}, QByteArray("a?\r\nb\r\n")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

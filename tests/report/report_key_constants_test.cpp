@@ -1,5 +1,6 @@
 #include "report/report_key_constants.h"
 #include "support/captured_warnings.h"
+#include "support/temp_fifo.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -138,6 +139,16 @@ TEST(ReportKeyConstants, UnknownEntriesAreNamed) {
 TEST(ReportKeyConstants, MissingSettingsFileGivesTheBuiltInSet) {
   EXPECT_TRUE(same(readReportKeyConstants(ReportExporter::BySector, QStringLiteral("/nonexistent/fendral.ini")),
                    defaultReportKeyConstants(ReportExporter::BySector)));
+}
+
+TEST(ReportKeyConstants, SettingsFileThatIsAFifoGivesTheBuiltInSetWithoutWaiting) {
+  const test::TempFifo fifo;
+  ASSERT_TRUE(fifo.made());
+  const test::CapturedWarnings warnings;
+  ReportKeyConstants read;
+  EXPECT_TRUE(fifo.callReturns([&] { read = readReportKeyConstants(ReportExporter::BySector, fifo.path()); }));
+  EXPECT_TRUE(same(read, defaultReportKeyConstants(ReportExporter::BySector)));
+  EXPECT_EQ(warnings.texts().size(), 1);
 }
 
 }  // namespace

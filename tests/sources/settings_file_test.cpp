@@ -2,9 +2,12 @@
 
 #include <QDir>
 
+#include <algorithm>
+
 #include "sources/settings_file.h"
 #include "support/captured_warnings.h"
 #include "support/temp_config_home.h"
+#include "support/temp_fifo.h"
 
 namespace fendral {
 namespace {
@@ -47,15 +50,80 @@ TEST_F(SettingsFileTest, ValuesAreUtf8TextsEvenWithCommas) {
   EXPECT_EQ(window.text("Quoted", ""), " a, b ");
 }
 
-TEST_F(SettingsFileTest, RefusedValueFallsBackWithAWarning) {
-  write("[report]\nKey=12x\n");
+// Nothing but a regular file is read, and nothing is waited on: a FIFO or a
+// device in the file's place gives the built-in values and a warning.
+TEST_F(SettingsFileTest, OnlyARegularFileIsRead) {
+  const test::TempFifo fifo;
+  ASSERT_TRUE(fifo.made());
+  for (const QString& path : {fifo.path(), QStringLiteral("/dev/null")}) {
+    SCOPED_TRACE(path.toStdString());
+    const test::CapturedWarnings warnings;
+    QString value;
+    EXPECT_TRUE(fifo.callReturns([&] { value = SettingsSection("window", path).text("Name", "built-in"); }));
+    EXPECT_EQ(value, "built-in");
+    ASSERT_EQ(warnings.texts().size(), 1);
+    EXPECT_TRUE(warnings.texts()[0].contains(path)) << warnings.texts()[0].toStdString();
+  }
+}
+
+TEST_F(SettingsFileTest, ValuesAndFilesBeyondTheirBoundsKeepTheBuiltInValues) {
+  const QByteArray longest(kSettingsTextMax, 'a');
+  write("[window]\nLongest=" + longest + "\nLonger=\"" + longest + "b\"\n");
+  {
+    const test::CapturedWarnings warnings;
+    const SettingsSection window("window");
+    EXPECT_EQ(window.text("Longest", ""), QString::fromLatin1(longest));
+    EXPECT_EQ(window.text("Longer", "built-in"), "built-in");
+    ASSERT_EQ(warnings.texts().size(), 1);
+    const QString& warning = warnings.texts()[0];
+    EXPECT_TRUE(warning.contains("Longer") && warning.contains(QString::number(kSettingsTextMax + 1)))
+        << warning.toStdString();
+  }
+  // A file of the largest size is read; one byte more and none of it is.
+  const QByteArray head = "[window]\nName=v\n;";
+  const QByteArray largest = head + QByteArray(kSettingsFileBytesMax - head.size(), 'x');
+  write(largest);
+  EXPECT_EQ(SettingsSection("window").text("Name", "built-in"), "v");
+  write(largest + "x");
   const test::CapturedWarnings warnings;
-  const QString value = SettingsSection("report").text("Key", "123", [](const QString& t) { return t.toInt() > 0; });
-  EXPECT_EQ(value, "123");
+  EXPECT_EQ(SettingsSection("window").text("Name", "built-in"), "built-in");
   ASSERT_EQ(warnings.texts().size(), 1);
-  const QString& warning = warnings.texts()[0];
-  EXPECT_TRUE(warning.contains("Key")) << warning.toStdString();
-  EXPECT_TRUE(warning.contains("12x")) << warning.toStdString();
+  EXPECT_TRUE(warnings.texts()[0].contains(settingsFilePath())) << warnings.texts()[0].toStdString();
+}
+
+// The warning shows the whole value, quoted, with a NUL or another control
+// character escaped: a raw NUL would end the line on stderr.
+TEST_F(SettingsFileTest, RefusedValueFallsBackWithAWarning) {
+  const struct {
+    QByteArray value;
+    QString shown;
+  } cases[] = {
+      {"12x", "Key = \"12x\""},
+      {QByteArray("1\0002x\t", 5), "Key = \"1\\u00002x\\t\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown.toStdString());
+    write("[report]\nKey=\"" + c.value + "\"\n");
+    const test::CapturedWarnings warnings;
+    const QString value = SettingsSection("report").text("Key", "123", [](const QString& t) {
+      return std::all_of(t.cbegin(), t.cend(), [](QChar ch) { return ch.isDigit(); });
+    });
+    EXPECT_EQ(value, "123");
+    ASSERT_EQ(warnings.texts().size(), 1);
+    const QString& warning = warnings.texts()[0];
+    EXPECT_TRUE(warning.contains(c.shown)) << warning.toStdString();
+    EXPECT_FALSE(warning.contains(QChar(0)));
+  }
+}
+
+TEST_F(SettingsFileTest, LinesThatAreNoEntryAreNamedByTheirSection) {
+  write("[window]\nName=v\nName2 v2\n[report]\nKey=1\n");
+  const test::CapturedWarnings warnings;
+  EXPECT_EQ(SettingsSection("report").text("Key", ""), "1");
+  EXPECT_TRUE(warnings.texts().isEmpty());
+  EXPECT_EQ(SettingsSection("window").text("Name", ""), "v");
+  ASSERT_EQ(warnings.texts().size(), 1);
+  EXPECT_TRUE(warnings.texts()[0].contains("line 3")) << warnings.texts()[0].toStdString();
 }
 
 }  // namespace

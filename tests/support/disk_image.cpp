@@ -150,6 +150,27 @@ const PlacedFragment& DiskImage::putFragment(const FragmentSpec& spec) {
   return fragments_.back();
 }
 
+void DiskImage::putFat32BootSector(std::uint16_t reservedSectors, std::uint8_t fats, std::uint32_t sectorsPerFat,
+                                   std::uint32_t totalSectors) {
+  std::vector<std::uint8_t> s(512);
+  const std::uint8_t jump[] = {0xEB, 0x58, 0x90};
+  std::copy(std::begin(jump), std::end(jump), s.begin());
+  const char oem[] = "MSDOS5.0";
+  std::copy(oem, oem + 8, s.begin() + 3);
+  s[11] = 0x00, s[12] = 0x02;  // 512 bytes per sector
+  s[13] = 8;                   // sectors per cluster
+  s[14] = static_cast<std::uint8_t>(reservedSectors), s[15] = static_cast<std::uint8_t>(reservedSectors >> 8);
+  s[16] = fats;
+  s[21] = 0xF8;  // fixed disk
+  putLe32(s.data(), 32, totalSectors);
+  putLe32(s.data(), 36, sectorsPerFat);
+  putLe32(s.data(), 44, 2);  // root directory cluster
+  const char type[] = "FAT32   ";
+  std::copy(type, type + 8, s.begin() + 82);
+  s[510] = 0x55, s[511] = 0xAA;
+  writeAt(0, s);
+}
+
 void DiskImage::putNoise(std::uint64_t sector, std::uint64_t count, std::uint64_t seed) {
   Noise noise(seed);
   std::vector<std::uint8_t> block;

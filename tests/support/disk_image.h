@@ -92,6 +92,10 @@ class DiskImage {
   void writeAt(std::uint64_t sector, std::span<const std::uint8_t> bytes);
   void putPage(std::uint64_t sector, const PageHeader& header);
   const PlacedFragment& putFragment(const FragmentSpec& spec);
+  // Sector 0 as the boot sector of a FAT32 volume with these fields, "FAT32   "
+  // as its file-system type (bytes 82 to 89) and the boot signature.
+  void putFat32BootSector(std::uint16_t reservedSectors, std::uint8_t fats, std::uint32_t sectorsPerFat,
+                          std::uint32_t totalSectors);
   // count sectors of bytes drawn from seed, none with byte 0 = 1, so none is a page.
   void putNoise(std::uint64_t sector, std::uint64_t count, std::uint64_t seed);
   // Copies a whole file (a real data file of the test data) to a sector.

@@ -35,7 +35,7 @@ QString cp936Text(const QString& path, const QByteArray& bytes) {
 
 // The fields of a row unscrambled, without its CR LF: `count` whole decimal
 // numbers joined by blanks; the column offsets are taken off the first four.
-std::optional<std::vector<double>> parseFields(QStringView plain, int count, const ReportKeys& keys) {
+std::optional<std::vector<double>> parseFieldList(QStringView plain, int count, const ReportKeys& keys) {
   const QList<QStringView> fields = plain.split(QLatin1Char(' '));
   if (fields.size() != count) return std::nullopt;
   std::vector<double> row;
@@ -49,37 +49,45 @@ std::optional<std::vector<double>> parseFields(QStringView plain, int count, con
   return row;
 }
 
-// A row unscrambled: eleven decimal texts joined by blanks, closed by CR LF.
-std::optional<DecodedRow> parseRow(const QString& plain, const ReportKeys& keys) {
+// A row unscrambled: N decimal texts joined by blanks, closed by CR LF.
+template <std::size_t N>
+std::optional<std::array<double, N>> parseFields(const QString& plain, const ReportKeys& keys) {
   if (!plain.endsWith(kCrLf)) return std::nullopt;
-  const auto fields = parseFields(QStringView(plain).chopped(2), 11, keys);
+  const auto fields = parseFieldList(QStringView(plain).chopped(2), static_cast<int>(N), keys);
   if (!fields) return std::nullopt;
-  DecodedRow row{};
+  std::array<double, N> row{};
   std::copy(fields->begin(), fields->end(), row.begin());
   return row;
 }
 
-struct DecodedSalt {
-  double ReportSalt = 0;
-  ReportKeys keys;
-  QString rest;  // what follows SaltText, its final CR LF taken off
-};
+std::optional<DecodedRow> parseRow(const QString& plain, const ReportKeys& keys) { return parseFields<11>(plain, keys); }
 
-// SaltMask depends on CaptionTag alone: any salt gives it.
-DecodedSalt decodeSalt(const QString& path, const QString& saltText, QStringView CaptionTag,
-                       const ReportKeyConstants& constants) {
+// The salt of FragSaltFile's text and the keys it gives.
+double recoverSalt(const QString& path, const QString& saltText, QStringView CaptionTag,
+                   const ReportKeyConstants& constants) {
   if (saltText.size() < 11 + 2 || !saltText.endsWith(kCrLf)) fail(path, QStringLiteral("too short"));
+  // SaltMask depends on CaptionTag alone: any salt gives it.
   const KeyPair mask = deriveReportKeys(CaptionTag, constants, 0).SaltMask;
   const QString salt = s_xor_trans(QStringView(saltText).first(11), mask.low, mask.high);
   const std::optional<double> saltValue = strictNumber(salt);
   if (!saltValue || salt.size() != 11 || std::any_of(salt.begin(), salt.end(), [](QChar c) { return !c.isDigit(); }))
     fail(path, QStringLiteral("salt \"%1\" is no 11-digit number").arg(salt));
-  return {*saltValue, deriveReportKeys(CaptionTag, constants, *saltValue), saltText.mid(11).chopped(2)};
+  return *saltValue;
 }
 
-QStringList pathLinesOf(const QString& pathList) {
+// FragSaltFile of either report: its bytes, the salt, the keys and the lines after SaltText.
+template <class Report>
+void readSaltFile(const QString& path, QStringView CaptionTag, const ReportKeyConstants& constants, Report& r) {
+  r.saltBytes = readAll(path);
+  const QString saltText = cp936Text(path, r.saltBytes);
+  r.ReportSalt = recoverSalt(path, saltText, CaptionTag, constants);
+  r.keys = deriveReportKeys(CaptionTag, constants, r.ReportSalt);
+  r.saltLines = saltText.mid(11).chopped(2).split(kCrLf);
+}
+
+QStringList nonEmptyLines(const QString& text) {
   QStringList lines;
-  for (const QString& line : pathList.split(kCrLf))
+  for (const QString& line : text.split(kCrLf))
     if (!line.isEmpty()) lines << line;
   return lines;
 }
@@ -122,29 +130,48 @@ ReportFileNames localPaths(const ReportFileNames& n) {
 
 DecodedReport decodeReport(const ReportFileNames& paths, QStringView CaptionTag, const ReportKeyConstants& constants) {
   DecodedReport r;
-  r.saltBytes = readAll(paths.FragSaltFile);
-  DecodedSalt salt = decodeSalt(paths.FragSaltFile, cp936Text(paths.FragSaltFile, r.saltBytes), CaptionTag, constants);
-  r.ReportSalt = salt.ReportSalt;
-  r.keys = salt.keys;
-  r.saltLines = salt.rest.split(kCrLf);
+  readSaltFile(paths.FragSaltFile, CaptionTag, constants, r);
 
   r.listBytes = readAll(paths.FragListFile);
   r.rows = parseList(paths.FragListFile, cp936Text(paths.FragListFile, r.listBytes), r.keys, &r.pathList);
-  r.pathLines = pathLinesOf(r.pathList);
+  r.pathLines = nonEmptyLines(r.pathList);
 
   r.cu8Bytes = readAll(paths.FragListFileCu8);
   r.cu8Rows = parseList(paths.FragListFileCu8, cp936Text(paths.FragListFileCu8, r.cu8Bytes), r.keys, nullptr);
   return r;
 }
 
+DecodedClusterReport decodeClusterReport(const ReportFileNames& paths, QStringView CaptionTag,
+                                         const ReportKeyConstants& constants) {
+  DecodedClusterReport r;
+  readSaltFile(paths.FragSaltFile, CaptionTag, constants, r);
+
+  // One print: the rows, each closed by its scrambled CR LF, then the plain
+  // PathList, which begins with a plain CR LF (scrambled units never are CR).
+  r.listBytes = readAll(paths.FragListFile);
+  const QString text = cp936Text(paths.FragListFile, r.listBytes);
+  if (!text.endsWith(kCrLf)) fail(paths.FragListFile, QStringLiteral("does not end with CR LF"));
+  const QString body = text.chopped(2);
+  const qsizetype plainAt = body.indexOf(kCrLf);
+  const QString rows = r.keys.scramble(plainAt < 0 ? body : body.first(plainAt));
+  for (qsizetype at = 0; at < rows.size();) {
+    const qsizetype end = rows.indexOf(kCrLf, at);
+    if (end < 0) fail(paths.FragListFile, QStringLiteral("a row without its CR LF"));
+    const auto row = parseFields<9>(rows.mid(at, end + 2 - at), r.keys);
+    if (!row) fail(paths.FragListFile, QStringLiteral("row %1 is no row").arg(r.rows.size() + 1));
+    r.rows.push_back(*row);
+    at = end + 2;
+  }
+  r.pathList = plainAt < 0 ? QString() : body.mid(plainAt);
+  r.pathLines = nonEmptyLines(r.pathList);
+  return r;
+}
+
 DecodedExport decodeExport(const ReportFileNames& paths, QStringView CaptionTag, const ReportKeyConstants& constants,
                            int rowFields, ListLineEnd listEnd) {
   DecodedExport r;
-  r.saltBytes = readAll(paths.FragSaltFile);
-  DecodedSalt salt = decodeSalt(paths.FragSaltFile, cp936Text(paths.FragSaltFile, r.saltBytes), CaptionTag, constants);
-  r.ReportSalt = salt.ReportSalt;
-  r.keys = salt.keys;
-  if (!salt.rest.isEmpty()) r.saltLines = salt.rest.split(kCrLf);
+  readSaltFile(paths.FragSaltFile, CaptionTag, constants, r);
+  if (r.saltLines == QStringList{QString()}) r.saltLines.clear();  // SaltText alone
 
   r.listBytes = readAll(paths.FragListFile);
   QString text = cp936Text(paths.FragListFile, r.listBytes);
@@ -152,16 +179,17 @@ DecodedExport decodeExport(const ReportFileNames& paths, QStringView CaptionTag,
     if (!text.endsWith(kCrLf)) fail(paths.FragListFile, QStringLiteral("does not end with CR LF"));
     text.chop(2);
   }
-  // One text scrambled as a whole: rows, then the PathList.
+  // One text scrambled as a whole: the rows, then the PathList, which begins
+  // with CR LF and so is no row.
   const QString plain = r.keys.scramble(text);
   qsizetype at = 0;
   for (qsizetype end; (end = plain.indexOf(kCrLf, at)) >= 0; at = end + 2) {
-    auto row = parseFields(QStringView(plain).sliced(at, end - at), rowFields, r.keys);
+    auto row = parseFieldList(QStringView(plain).sliced(at, end - at), rowFields, r.keys);
     if (!row) break;
     r.rows.push_back(std::move(*row));
   }
   r.pathList = plain.mid(at);
-  r.pathLines = pathLinesOf(r.pathList);
+  r.pathLines = nonEmptyLines(r.pathList);
   return r;
 }
 

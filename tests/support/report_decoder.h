@@ -1,5 +1,5 @@
 #pragma once
-// Reads a by-sector report back, as the party that analyses it does: from the
+// Reads a by-sector or by-cluster report back, as the party that analyses it does: from the
 // three files, the key constants and CaptionTag it recovers the salt, the row
 // mask and the column offsets, and every row as numbers.
 //
@@ -38,6 +38,22 @@ struct DecodedReport {
   QByteArray listBytes, cu8Bytes, saltBytes;
 };
 
+// The by-cluster report: First, Last, Start, End (offsets removed),
+// MaxLinkPointer, MaxLinkOwner, serial, HeadFileId, TailFileId.
+using DecodedClusterRow = std::array<double, 9>;
+
+struct DecodedClusterReport {
+  double ReportSalt = 0;
+  ReportKeys keys;
+  std::vector<DecodedClusterRow> rows;
+  QString pathList;       // plain in the file
+  QStringList pathLines;  // the PathList lines without their CR LF
+  // FragSaltFile after SaltText, split at CR LF: the six summary lines, the
+  // start sector and the end sector.
+  QStringList saltLines;
+  QByteArray listBytes, saltBytes;
+};
+
 // The two files of the older exports read back: rows of rowFields numbers
 // joined with nothing between them (each closed by its scrambled CR LF), then
 // the scrambled PathList, then the CR LF of the print unless the list file
@@ -54,8 +70,6 @@ struct DecodedExport {
   QByteArray listBytes, saltBytes;
 };
 enum class ListLineEnd { Printed, None };
-DecodedExport decodeExport(const ReportFileNames& paths, QStringView CaptionTag, const ReportKeyConstants& constants,
-                           int rowFields, ListLineEnd listEnd = ListLineEnd::Printed);
 
 // Whether bytes are code page 936 text that converts back to the same bytes.
 bool isValidCp936(const QByteArray& bytes);
@@ -65,5 +79,11 @@ ReportFileNames localPaths(const ReportFileNames& names);
 
 // Decodes the files at the given paths.
 DecodedReport decodeReport(const ReportFileNames& paths, QStringView CaptionTag, const ReportKeyConstants& constants);
+// The two files of a by-cluster report (FragListFileCu8 is not read).
+DecodedClusterReport decodeClusterReport(const ReportFileNames& paths, QStringView CaptionTag,
+                                         const ReportKeyConstants& constants);
+// The two files of an older export.
+DecodedExport decodeExport(const ReportFileNames& paths, QStringView CaptionTag, const ReportKeyConstants& constants,
+                           int rowFields, ListLineEnd listEnd = ListLineEnd::Printed);
 
 }  // namespace fendral::test

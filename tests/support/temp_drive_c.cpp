@@ -4,21 +4,23 @@
 
 namespace fendral::test {
 
-TempDriveC::TempDriveC()
-    : wasSet_(qEnvironmentVariableIsSet("FENDRAL_DRIVE_C")), saved_(qgetenv("FENDRAL_DRIVE_C")) {
+TempDrive::TempDrive(char letter)
+    : variable_(QByteArrayLiteral("FENDRAL_DRIVE_") + letter),
+      wasSet_(qEnvironmentVariableIsSet(variable_.constData())),
+      saved_(qgetenv(variable_.constData())) {
   pointAt(dir_.path());
 }
 
-TempDriveC::~TempDriveC() {
+TempDrive::~TempDrive() {
   if (wasSet_)
-    qputenv("FENDRAL_DRIVE_C", saved_);
+    qputenv(variable_.constData(), saved_);
   else
-    qunsetenv("FENDRAL_DRIVE_C");
+    qunsetenv(variable_.constData());
 }
 
-void TempDriveC::pointAt(const QString& folder) {
+void TempDrive::pointAt(const QString& folder) {
   folder_ = folder;
-  qputenv("FENDRAL_DRIVE_C", folder.toUtf8());
+  qputenv(variable_.constData(), folder.toUtf8());
 }
 
 QByteArray fileBytes(const QString& path) {

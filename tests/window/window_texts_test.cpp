@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "sources/settings_file.h"
 #include "support/captured_warnings.h"
 #include "support/temp_config_home.h"
 #include "window/window_texts.h"
@@ -64,6 +65,20 @@ TEST_F(WindowTextsTest, InvalidValuesFallBackWithAWarningEach) {
   const WindowTexts t2 = readWindowTexts();
   EXPECT_EQ(t2.centreName, d.centreName);
   EXPECT_EQ(t2.captionTag, d.captionTag);
+}
+
+// A text of any length would reach the status box and the reports.
+TEST_F(WindowTextsTest, TextsBeyondTheLengthBoundKeepTheirDefaults) {
+  const QByteArray tooLong = "\"" + QByteArray(kSettingsTextMax + 1, 'a') + "\"\n";
+  write("[window]\nContactSuffix=" + tooLong + "Addressee=" + tooLong + "ContactLine=" + tooLong +
+        "WaitingRequest=" + tooLong);
+  const WindowTexts t = readWindowTexts();
+  const WindowTexts d = defaultWindowTexts();
+  EXPECT_EQ(t.contactSuffix, d.contactSuffix);
+  EXPECT_EQ(t.addressee, d.addressee);
+  EXPECT_EQ(t.contactLine, d.contactLine);
+  EXPECT_EQ(t.waitingRequest, d.waitingRequest);
+  EXPECT_EQ(warnings(), 4);
 }
 
 TEST_F(WindowTextsTest, SuffixKeepsItsLeadingBlankWhenTheFileDropsIt) {

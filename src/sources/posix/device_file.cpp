@@ -14,35 +14,74 @@ namespace fendral::posix {
 namespace {
 
 bool isSourceKind(const struct stat& st) { return S_ISREG(st.st_mode) || S_ISBLK(st.st_mode); }
+bool isRegularFile(const struct stat& st) { return S_ISREG(st.st_mode); }
 int refusalReason(const struct stat& st) { return S_ISDIR(st.st_mode) ? EISDIR : ENODEV; }
 
-}  // namespace
-
-int openSource(const QString& path, QString& error) {
+// Opens path read-only when its kind is accepted: -1 otherwise, with errno in
+// errorNumber, or 0 there and the refused kind in st. Opening a device may act
+// on it (a tape rewinds, a watchdog starts), so a kind the path shows is refused
+// before the open; the opened descriptor is checked again, as the path may have
+// been swapped in between.
+int openOfKind(const QString& path, bool (*accepted)(const struct stat&), struct stat& st, int& errorNumber) {
   const QByteArray name = path.toUtf8();
-  // Opening a device may act on it (a tape rewinds, a watchdog starts), so
-  // anything else is refused before it is opened.
-  struct stat st {};
-  if (::stat(name.constData(), &st) == 0 && !isSourceKind(st)) {
-    error = errorText(path, refusalReason(st));
-    return -1;
-  }
+  errorNumber = 0;
+  if (::stat(name.constData(), &st) == 0 && !accepted(st)) return -1;
   // O_NONBLOCK only so that a FIFO put in the file's place cannot hang the open; cleared below.
   int fd;
   do {
     fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) {
-    error = errorText(path, errno);
+    errorNumber = errno;
     return -1;
   }
-  if (::fstat(fd, &st) != 0 || !isSourceKind(st)) {
+  if (::fstat(fd, &st) != 0) errorNumber = errno;
+  if (errorNumber != 0 || !accepted(st)) {
     ::close(fd);
-    error = errorText(path, refusalReason(st));
     return -1;
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return fd;
+}
+
+}  // namespace
+
+int openSource(const QString& path, QString& error) {
+  struct stat st {};
+  int errorNumber = 0;
+  const int fd = openOfKind(path, isSourceKind, st, errorNumber);
+  if (fd < 0) error = errorText(path, errorNumber != 0 ? errorNumber : refusalReason(st));
+  return fd;
+}
+
+std::optional<QByteArray> readRegularFile(const QString& path, std::size_t maxBytes, QString& error) {
+  error.clear();
+  struct stat st {};
+  int errorNumber = 0;
+  const int fd = openOfKind(path, isRegularFile, st, errorNumber);
+  if (fd < 0) {
+    if (errorNumber == 0)
+      error = path + QStringLiteral(": not a regular file");
+    else if (errorNumber != ENOENT)
+      error = errorText(path, errorNumber);
+    return std::nullopt;
+  }
+  // One byte past the bound tells a file that is too large, even one still growing.
+  QByteArray bytes(static_cast<qsizetype>(maxBytes) + 1, Qt::Uninitialized);
+  std::size_t got = 0;
+  const bool read = readAt(fd, 0, reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size(), got, errorNumber);
+  ::close(fd);
+  if (!read) {
+    error = errorText(path, errorNumber);
+    return std::nullopt;
+  }
+  if (got > maxBytes) {
+    error = path + QStringLiteral(": larger than %1 bytes").arg(maxBytes);
+    return std::nullopt;
+  }
+  bytes.truncate(static_cast<qsizetype>(got));
+  bytes.squeeze();
+  return bytes;
 }
 
 bool isBlockDevice(int fd) {

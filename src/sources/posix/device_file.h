@@ -1,6 +1,7 @@
 #pragma once
 // The POSIX calls under the device layer: read-only opens, positioned reads
 // and sizes. Failures come back with a text that names the file and the reason.
+#include <QByteArray>
 #include <QString>
 
 #include <cstddef>
@@ -14,6 +15,11 @@ namespace fendral::posix {
 // FIFO would block, and opening a character device may act on it.
 int openSource(const QString& path, QString& error);
 bool isBlockDevice(int fd);
+// The bytes of the regular file at path when it holds at most maxBytes; nothing
+// otherwise, with "<path>: <reason>" in error, which stays empty when nothing is
+// at the path. Anything but a regular file is refused as openSource refuses it;
+// a file beyond the bound is not read whole.
+std::optional<QByteArray> readRegularFile(const QString& path, std::size_t maxBytes, QString& error);
 // Reads up to count bytes at offset into buffer, going on after partial reads
 // until all came, the end of the source or an error. got counts the bytes delivered.
 bool readAt(int fd, std::int64_t offset, std::uint8_t* buffer, std::size_t count, std::size_t& got,

@@ -21,11 +21,17 @@ QString driveRootFolder(const QString& drive) {
   return folder.isEmpty() ? QDir::homePath() : folder;
 }
 
+QString driveRootFolderOf(const QString& windowsPath) {
+  if (windowsPath.size() < 3 || !driveLetterOf(QStringView(windowsPath).first(3))) return QString();
+  return driveRootFolder(windowsPath.left(1));
+}
+
 QString driveFilePath(const QString& windowsPath) {
-  if (windowsPath.size() < 3 || !driveLetterOf(QStringView(windowsPath).first(3))) return windowsPath;
+  const QString root = driveRootFolderOf(windowsPath);
+  if (root.isEmpty()) return windowsPath;
   QString rest = windowsPath.mid(3);
   rest.replace(QLatin1Char('\\'), QLatin1Char('/'));
-  return QDir(driveRootFolder(windowsPath.left(1))).filePath(rest);
+  return QDir(root).filePath(rest);
 }
 
 }  // namespace fendral

@@ -6,6 +6,7 @@
 #include "sources/number_texts.h"
 #include "window/dfgh.h"
 #include "window/older_exporters/older_exporters.h"
+#include "window/sector_road/road_guard.h"
 #include "window/window_report_host.h"
 
 namespace fendral {
@@ -36,41 +37,26 @@ void OlderExporters::showMaxLastPage(const TableExportResult& result) {
   if (result.end != ReportEnd::Refused) w_.Text35 = decimalText(result.MaxLastPage);
 }
 
-void OlderExporters::tellCutShort(const ReportResult& result) {
-  // Nothing is written: an incomplete export must not pass for a complete one.
-  if (result.end == ReportEnd::CutShort) w_.Text7.setText(reportCutShortText(result.rowsDone, result.rowCount));
-}
-
-void OlderExporters::markPathsRead(std::int64_t pathsListed) {
-  if (pathsListed > 0 && w_.variant() != Variant::Sector2026Wide) w_.Text48 = QStringLiteral("ok");
-}
-
 void OlderExporters::ok10_Click() {
-  ExportGuard guard(w_.roadRunning);
+  RoadGuard guard(w_.roadRunning);  // a scan started during a yield would fill the table walked
   showClusterExportStart();
   w_.disk.CloseDisk();
   WindowReportHost host(w_, w_.ProgressBar1, w_.Label3);
   const TableExportResult result = runOlderClusterReport(*w_.frags, tableInputs(), w_.tree(), host, *w_.fileOps);
   showMaxLastPage(result);
-  markPathsRead(result.pathsListed);
-  tellCutShort(result);
-  w_.Text9.setEnabled(true);
-  w_.Text11.setEnabled(true);
+  endReport(w_, result, result.pathsListed);
 }
 
 void OlderExporters::AnalyzeFragmentHeads() {
-  ExportGuard guard(w_.roadRunning);
+  RoadGuard guard(w_.roadRunning);
   w_.disk.CloseDisk();
   showClusterExportStart();
   WindowReportHost host(w_, w_.ProgressBar1, w_.Label3);
   const FragmentHeadsResult result = runFragmentHeadsReport(*w_.frags, tableInputs(), w_.tree(), host, *w_.fileOps);
   showMaxLastPage(result);
-  markPathsRead(result.pathsListed);
   w_.Text40 = decimalText(static_cast<double>(result.FragRowCount));
-  tellCutShort(result);
   w_.Yield();
-  w_.Text9.setEnabled(true);
-  w_.Text11.setEnabled(true);
+  endReport(w_, result, result.pathsListed);
 }
 
 }  // namespace fendral

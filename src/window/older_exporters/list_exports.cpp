@@ -4,23 +4,21 @@
 #include "report/run_list_report.h"
 #include "window/dfgh.h"
 #include "window/older_exporters/older_exporters.h"
+#include "window/sector_road/road_guard.h"
 #include "window/window_report_host.h"
 
 namespace fendral {
 
 void OlderExporters::ok1_Click() {
-  ExportGuard guard(w_.roadRunning);
+  RoadGuard guard(w_.roadRunning);  // a scan started during a yield would fill the table walked
   w_.disk.CloseDisk();
   WindowReportHost host(w_);
   const TableExportResult result = runOlderSectorReport(*w_.frags, tableInputs(), w_.tree(), host, *w_.fileOps);
-  markPathsRead(result.pathsListed);
-  tellCutShort(result);
-  w_.Text9.setEnabled(true);
-  w_.Text11.setEnabled(true);
+  endReport(w_, result, result.pathsListed);
 }
 
 void OlderExporters::ok_Click() {
-  ExportGuard guard(w_.roadRunning);
+  RoadGuard guard(w_.roadRunning);
   RunListExportInputs in;
   in.variant = w_.variant();
   in.CaptionTag = w_.CaptionTag;
@@ -30,8 +28,7 @@ void OlderExporters::ok_Click() {
     in.rows.push_back({item.text, item.subItems.value(0), item.subItems.value(1), item.subItems.value(2)});
   WindowReportHost host(w_);
   const RunListExportResult result = runRunListReport(in, w_.tree(), host, *w_.fileOps);
-  markPathsRead(result.pathsListed);
-  tellCutShort(result);
+  endReport(w_, result, result.pathsListed, SectorBoxes::Leave);  // it changes nothing else at its end
 }
 
 }  // namespace fendral

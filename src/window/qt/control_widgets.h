@@ -21,5 +21,7 @@ QWidget* makeProgressBar(ProgressBar& c, QWidget* parent);
 QWidget* makeTextBox(TextBox& c, QWidget* parent);
 QWidget* makeComboBox(ComboBox& c, QWidget* parent, HandlerStack& handlers);
 QWidget* makeListView(ListView& c, QWidget* parent, HandlerStack& handlers);
+// Sets each column of a list view's widget as wide as its header text.
+bool fitColumnsToHeaders(QWidget* list, const ListView& c);
 
 }  // namespace fendral

@@ -22,9 +22,13 @@ void showRow(QTreeWidgetItem* item, const ListRow& row) {
   if (item->checkState(0) != state) item->setCheckState(0, state);
 }
 
-void showList(QTreeWidget* tree, const ListView& c) {
+void showHeaders(QTreeWidget* tree, const ListView& c) {
   if (tree->columnCount() != std::max<int>(1, c.columns().size())) tree->setColumnCount(std::max<int>(1, c.columns().size()));
   tree->setHeaderLabels(c.columns());
+}
+
+void showList(QTreeWidget* tree, const ListView& c) {
+  showHeaders(tree, c);
   const int rows = static_cast<int>(c.rows().size());
   while (tree->topLevelItemCount() > rows) delete tree->takeTopLevelItem(tree->topLevelItemCount() - 1);
   for (int i = 0; i < rows; ++i) {
@@ -68,6 +72,19 @@ QWidget* makeListView(ListView& c, QWidget* parent, HandlerStack& handlers) {
   });
   sync();
   return tree;
+}
+
+bool fitColumnsToHeaders(QWidget* list, const ListView& c) {
+  auto* tree = qobject_cast<QTreeWidget*>(list);
+  if (!tree) return false;
+  // The headers may have changed since the last redraw.
+  showHeaders(tree, c);
+  tree->setUpdatesEnabled(false);
+  QHeaderView* header = tree->header();
+  // The last column fills what is left of the list when it stretches.
+  for (int i = 0; i < header->count(); ++i) header->resizeSection(i, header->sectionSizeHint(i));
+  tree->setUpdatesEnabled(true);
+  return true;
 }
 
 }  // namespace fendral

@@ -5,6 +5,7 @@
 #include <QMessageBox>
 
 #include "window/dfgh.h"
+#include "window/qt/control_widgets.h"
 #include "window/qt/open_file_dialog.h"
 #include "window/qt/pixels.h"
 #include "window/qt/timer_runner.h"
@@ -26,6 +27,7 @@ MainWindow::MainWindow(dfgh& state, QWidget* parent) : QWidget(parent), state_(s
 
 MainWindow::~MainWindow() {
   state_.showMessage = nullptr;
+  state_.fitColumnsToHeaders = nullptr;
   state_.unloadHook = nullptr;
   state_.CommonDialog1.showOpenHook = nullptr;
   state_.Yield.setLoopRunner(nullptr);
@@ -69,6 +71,7 @@ void MainWindow::installServices() {
   state_.showMessage = [this](const QString& title, const QString& text) {
     QMessageBox::critical(this, title, text);
   };
+  state_.fitColumnsToHeaders = [this](const ListView& list) { return fitColumnsToHeaders(widgetOf(list), list); };
   state_.unloadHook = [this] { close(); };
   state_.CommonDialog1.showOpenHook = [this](FileDialog& dialog) { showOpenFileDialog(dialog, this); };
   state_.Yield.setLoopRunner([] { QCoreApplication::processEvents(); });

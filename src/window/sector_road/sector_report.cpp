@@ -4,25 +4,14 @@
 #include "report/report_texts.h"
 #include "sources/number_texts.h"
 #include "window/dfgh.h"
+#include "window/report_start.h"
 #include "window/sector_road/sector_road.h"
 #include "window/window_report_host.h"
-#include "window/window_texts.h"
 
 namespace fendral {
 
-void SectorRoad::showReportStart() {
-  const WindowTexts& texts = windowTexts();
-  w_.Text7.setText(fragmentAnalysisStartText(texts.addressee, texts.contactLine));
-  w_.ProgressBar2.setVisible(true);
-  w_.ProgressBar2.setMinimum(0);
-  w_.ProgressBar2.setMaximum(1);
-  w_.ProgressBar2.setValue(0);
-  w_.Label4.setVisible(true);
-  w_.Label4.setText(QStringLiteral("碎片分析"));
-}
-
 void SectorRoad::ok102022_Click() {
-  showReportStart();
+  showReportStart(w_);
   reportOf(boxesNow(), w_.Text57.text(), w_.Text62.text(), w_.Text61.text());
 }
 
@@ -32,7 +21,7 @@ void SectorRoad::reportBatch(const QString& batch) {
   w_.Text57.setText(batch);
   w_.Text61.setText(end);
   w_.Text62.setText(start);
-  showReportStart();
+  showReportStart(w_);
   reportOf(sweep_, batch, start, end);
 }
 
@@ -58,14 +47,7 @@ void SectorRoad::reportOf(const SweepBoxes& boxes, const QString& batchText, con
   ++reportsBegun;
   WindowReportHost host(w_);
   const BySectorReportResult result = runBySectorReport(*w_.frags, in, w_.tree(), host, *w_.fileOps);
-  if (result.pathsListed > 0 && in.variant != Variant::Sector2026Wide) w_.Text48 = QStringLiteral("ok");
-  w_.Text9.setEnabled(true);
-  w_.Text11.setEnabled(true);
-  if (result.end == ReportEnd::CutShort) {
-    // Nothing of this batch is written: an incomplete report must not pass for a complete one.
-    w_.Text7.setText(reportCutShortText(result.rowsDone, result.rowCount));
-    return;
-  }
+  if (!endReport(w_, result, result.pathsListed)) return;
   w_.ProgressBar1.setValue(1);
   w_.ProgressBar2.setValue(1);
   w_.Label3.setText(QStringLiteral("扫描完成 ") + QStringLiteral("100%"));

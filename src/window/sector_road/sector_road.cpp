@@ -3,41 +3,22 @@
 // left in the table and brings the window back to idle.
 #include "sources/number_texts.h"
 #include "window/dfgh.h"
-#include "window/list_headers.h"
+#include "window/report_start.h"
+#include "window/road_steps.h"
 #include "window/sector_road/road_end.h"
 #include "window/sector_road/road_guard.h"
-#include "window/sector_road/road_texts.h"
 #include "window/sector_road/sector_road.h"
-#include "window/window_texts.h"
 
 namespace fendral {
-
-namespace {
-
-// CaptionTag stands at characters 20 to 30 of the caption.
-constexpr int kCaptionTagAt = 19;
-constexpr int kCaptionTagLength = 11;
-// "\\.\" in front of "PhysicalDrive" and the number.
-constexpr int kDevicePrefixLength = 4;
-
-}  // namespace
 
 SectorRoad::SectorRoad(dfgh& w) : scanDisk(w.tree()), w_(w) {}
 
 void SectorRoad::Command800_Click() {
   if (w_.roadRunning) return;
-  w_.Label3.setText(QStringLiteral("扫描进度："));
-  w_.Label4.setText(QStringLiteral("碎片分析："));
-  w_.ProgressBar1.setValue(0);
-  w_.ProgressBar2.setValue(0);
+  resetRoadProgress(w_);
   if (!w_.Text3.text().isEmpty()) {
     w_.Command100.setVisible(true);
-    w_.raw.setEnabled(true);
-    w_.tu.setEnabled(false);
-    w_.Command6.setEnabled(false);
-    w_.Command800.setEnabled(false);
-    w_.Image2.setVisible(false);
-    w_.Text7.setVisible(true);
+    armRoad(w_, w_.raw, w_.tu);
   }
   // Also without a source: these come back only when a later road ends.
   w_.Text9.setEnabled(false);
@@ -49,8 +30,7 @@ void SectorRoad::raw_Timer() {
   // While a scan runs the timer stays armed, so this road starts once that one has ended.
   if (w_.roadRunning || w_.closing) return;
   RoadGuard guard(w_.roadRunning);
-  w_.Text7.setText(waitingNoticeText(windowTexts().waitingRequest));
-  w_.BuildHiddenStrings();
+  beginRoadTick(w_);
   w_.tu.setEnabled(false);
   w_.raw.setEnabled(false);
   w_.tu1.setVisible(false);
@@ -62,7 +42,7 @@ void SectorRoad::raw_Timer() {
   const int batches = reportsBegun - reportsBefore;
   // The scan and any report stopped at their last yield; the view ends the program.
   if (w_.closing) return;
-  if (!devicePath.isEmpty()) w_.Text33.setText(devicePath.mid(kDevicePrefixLength));
+  takeSourceTag(w_, devicePath);
   sweep_.sourceTag = w_.Text33.text();
   reportAfterSweep(swept, batches);
   if (w_.closing) return;
@@ -79,22 +59,15 @@ void SectorRoad::Command100_Click() {
 }
 
 bool SectorRoad::scanFromSourceBox() {
-  bool swept = false;
-  if (!w_.Text3.text().isEmpty()) {
-    setFragmentListHeaders(w_.aserty);
-    ScanSectorFragments(w_.Text3.text());
-    swept = lastScanOutcome.swept();
-  }
-  w_.CaptionTag = w_.caption.text().mid(kCaptionTagAt, kCaptionTagLength);
-  return swept;
+  return scanSourceBox(w_, [this](const QString& source) {
+    ScanSectorFragments(source);
+    return lastScanOutcome.swept();
+  });
 }
 
 void SectorRoad::reportAfterSweep(bool swept, int batches) {
   if (!swept) {
-    // Refused inputs and an unopened source keep their reason in the status box.
-    if (w_.Text3.text().isEmpty()) w_.Text7.setText(noSourceText());
-    w_.Text9.setEnabled(true);
-    w_.Text11.setEnabled(true);
+    endWithoutReport(w_);
     return;
   }
   const ScanOutcome outcome = lastScanOutcome;
@@ -103,7 +76,7 @@ void SectorRoad::reportAfterSweep(bool swept, int batches) {
     case RoadEndReport::Final:
       // The file names carry the batch text: the scan's own "0", whatever was typed meanwhile.
       w_.Text57.setText(QStringLiteral("0"));
-      showReportStart();
+      showReportStart(w_);
       reportOf(sweep_, QStringLiteral("0"), w_.Text62.text(), w_.Text61.text());
       break;
     case RoadEndReport::RemainingRows:

@@ -40,8 +40,6 @@ class SectorRoad {
   struct SweepBoxes {
     QString source, startSector, endSector, align, minPageNo, sourceTag;
   };
-  // The start texts of a report in the status box and the analysis bar.
-  void showReportStart();
   SweepBoxes boxesNow() const;
   // The rows stored since the last hand-over as batch `batch`: its number and
   // the sectors of the hand-over into their boxes, then its report.

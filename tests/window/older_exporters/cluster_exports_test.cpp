@@ -45,7 +45,7 @@ TEST_F(ClusterExportTest, Ok10ReadsEveryPageAndNumbersTheRowsItWrites) {
   EXPECT_EQ(r.rows, (Rows{
                         {5, 9, 1000, 1015, 9, 8, 0, 1, 1},
                         {9, 9, 2000, 2015, 10, 9, 1, 4, 4},   // one page, examined like any other
-                        {50, 40, 4000, 4015, 0, 0, 2, 4, 4},  // no page read: the file ids of the row before
+                        {50, 40, 4000, 4015, 0, 0, 2, 0, 0},  // no page read, no file id
                         {30, 34, 5000, 5015, 34, 33, 3, 2, 2},
                     }));
   const std::vector<double> serials{-7, 0, 1, -7, 2, 3, 42};
@@ -170,7 +170,8 @@ TEST_F(ClusterExportTest, APageBeyondTheEndOfTheSourceIsNotExamined) {
   w.ok10_Click();
   const DecodedExport r = decode(ok10Names(), ReportExporter::ByCluster, 9);
   EXPECT_EQ(r.rows, (Rows{{1, 3, kEnd - 32, kEnd - 17, 2, 1, 0, 3, 3}}));
-  EXPECT_TRUE(w.Text7.text().endsWith(QStringLiteral("源在第 262144 扇区处结束"))) << w.Text7.text().toStdString();
+  // A source that ends is no failed read.
+  EXPECT_EQ(w.Text7.text(), r.saltLines.mid(0, 6).join("\r\n"));
 }
 
 TEST_F(ClusterExportTest, TheRowListBoundStaysALimit) {

@@ -4,12 +4,15 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include "report/report_names.h"
 #include "sources/number_texts.h"
 #include "support/disk_image.h"
 #include "support/file_dialog_user.h"
@@ -18,6 +21,7 @@
 #include "support/road_reports.h"
 #include "support/temp_drive_c.h"
 #include "support/test_data.h"
+#include "window/cluster_road/cluster_road.h"
 #include "window/dfgh.h"
 #include "window/qt/main_window.h"
 #include "window/sector_road/sector_road.h"
@@ -48,13 +52,15 @@ class RoadViewTest : public ::testing::Test {
   }
 
   // Clicks the scan button and lets the message loop run until the road has ended.
-  bool scanAndWait() {
-    widget(state.Command800)->click();
+  bool scanAndWait() { return runAndWait(state.Command800, state.raw); }
+  // Clicks a road's button and lets the message loop run until its timer has fired and the road has ended.
+  bool runAndWait(const Control& button, const Timer& timer) {
+    widget(button)->click();
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < kRoadDeadlineMs) {
       QApplication::processEvents(QEventLoop::AllEvents, 50);
-      if (!state.raw.enabled() && !state.roadRunning) return true;
+      if (!timer.enabled() && !state.roadRunning) return true;
     }
     return false;
   }
@@ -224,6 +230,48 @@ TEST_F(RoadViewTest, RealDataFilesCutIntoPiecesComeOutOnePiecePerFragment) {
   ASSERT_EQ(r.pathLines.size(), paths.size());
   for (int k = 0; k < paths.size(); ++k)
     EXPECT_TRUE(r.pathLines[k].startsWith(paths[k] + " ")) << r.pathLines[k].toStdString();
+  expectIdleWidgets();
+}
+
+// The by-cluster road: Command6 on a FAT32 volume, the timer left to fire.
+// The sweep stores no fragment row, so the report holds the summary alone.
+TEST_F(RoadViewTest, ByClusterRoadOnAFat32VolumeReportsTheSummaryAndNoRows) {
+  test::DiskImage image(dir.filePath("fat32.img"), 100'000ull * 512);
+  image.putFat32BootSector(32, 2, 100, 100'000);
+  image.putFragment({.startSector = 1032, .firstPage = 10, .lastPage = 20});
+  ASSERT_TRUE(chooseInDialog(image.path()));
+  bool armed = false;
+  QTimer::singleShot(0, [&] { armed = state.tu.enabled() && !widget(state.Command6)->isEnabled(); });
+  ASSERT_TRUE(runAndWait(state.Command6, state.tu));
+  EXPECT_TRUE(armed);
+  EXPECT_EQ(widget<QLineEdit>(state.Text11)->text(), "232");
+  EXPECT_EQ(widget<QLineEdit>(state.Text9)->text(), "100000");
+  EXPECT_EQ(state.runs->ScanRunPage[2], 10);  // the sweep found the pages
+  EXPECT_EQ(state.runs->ScanRunPage[3], 20);
+
+  const ReportFileNames names = byClusterReportNames(MakeSourceName(image.path()), state.Text33.text());
+  EXPECT_EQ(test::reportFilesIn(driveC.path()).size(), 2u);
+  const test::DecodedClusterReport r = test::decodeClusterReport(
+      test::localPaths(names), state.CaptionTag, defaultReportKeyConstants(ReportExporter::ByCluster));
+  EXPECT_TRUE(r.rows.empty());
+  EXPECT_TRUE(r.pathLines.isEmpty());
+  EXPECT_EQ(r.saltLines.mid(0, 6).join("\r\n"), state.Text7.text());
+  EXPECT_EQ(state.clusterRoad->lastReport.counts.FragPageTotal, 1);  // the reset row 0
+  EXPECT_EQ(state.clusterRoad->lastReport.counts.FragRowCount, 0);
+  EXPECT_EQ(widget<QLabel>(state.Label3)->text(), "扫描分析完成100%");
+  EXPECT_EQ(widget<QLabel>(state.Label4)->text(), "碎片分析完成100%");
+  expectIdleWidgets();
+
+  // Command8 leaves the exit button usable while its road runs.
+  bool exitUsable = false;
+  state.Yield.setTestHook([&](std::uint64_t) {
+    if (state.roadRunning) exitUsable = widget(state.Command7)->isEnabled();
+  });
+  test::TempDriveC drive;
+  ASSERT_TRUE(runAndWait(state.Command8, state.tu));
+  state.Yield.setTestHook(nullptr);
+  EXPECT_TRUE(exitUsable);
+  EXPECT_EQ(test::reportFilesIn(drive.path()).size(), 2u);
   expectIdleWidgets();
 }
 

@@ -119,6 +119,7 @@ TEST_F(ServicesTest, MessagesOutsideTheWindowAreMessageBoxes) {
 TEST_F(ServicesTest, AViewThatGoesTakesItsServicesAlong) {
   window.reset();
   EXPECT_FALSE(state.showMessage);
+  EXPECT_FALSE(state.fitColumnsToHeaders);
   EXPECT_FALSE(state.unloadHook);
   EXPECT_FALSE(state.CommonDialog1.showOpenHook);
   state.Command7.click();  // no view: nothing to close, nothing crashes

@@ -18,6 +18,7 @@
 #include "window/dfgh.h"
 #include "window/sector_road/road_texts.h"
 #include "window/sector_road/sector_road.h"
+#include "window/road_window.h"
 #include "window/window_texts.h"
 
 namespace fendral {
@@ -25,30 +26,14 @@ namespace {
 
 using test::reportDifferences;
 
-// Which controls a run state enables and shows.
-struct RunState {
-  bool scanButtons;  // Command800 and Command6
-  bool exit;         // Command7
-  bool sectorBoxes;  // Text9 and Text11
-  bool raw;
-  bool tu;
-};
+using test::expectRunState;
+using test::kIdle;
+using test::kRunning;
+using test::RunState;
 
-void expectRunState(const dfgh& w, const RunState& s) {
-  EXPECT_EQ(w.Command800.enabled(), s.scanButtons);
-  EXPECT_EQ(w.Command6.enabled(), s.scanButtons);
-  EXPECT_EQ(w.Command7.enabled(), s.exit);
-  EXPECT_EQ(w.Text9.enabled(), s.sectorBoxes);
-  EXPECT_EQ(w.Text11.enabled(), s.sectorBoxes);
-  EXPECT_EQ(w.raw.enabled(), s.raw);
-  EXPECT_EQ(w.tu.enabled(), s.tu);
-}
-
-constexpr RunState kIdle{true, true, true, false, false};
 constexpr RunState kArmed{false, false, false, true, false};
-constexpr RunState kRunning{false, false, false, false, false};
 
-class SectorRoadTest : public ::testing::Test {
+class SectorRoadTest : public test::RoadWindow {
  protected:
   // One image of the fragmented files for every test that only reads it.
   static void SetUpTestSuite() {
@@ -62,35 +47,14 @@ class SectorRoadTest : public ::testing::Test {
     delete folder;
   }
 
-  SectorRoadTest() { w.Form_Load(); }
-
-  // The image chosen in the open dialog, as a user does.
-  void chooseImage(const QString& path = image->path()) {
-    w.CommonDialog1.showOpenHook = [path](FileDialog& dialog) { dialog.fileName = path; };
-    w.Command2.click();
-  }
+  void chooseImage(const QString& path = image->path()) { RoadWindow::chooseImage(path); }
   // The scan button, then the timer's tick.
   void runRoad() {
     w.Command800.click();
     w.raw.tick();
   }
-  // Runs action at every yield of the road from the first one at which when() holds, until it returns true.
-  void onYield(std::function<bool()> when, std::function<bool()> action) {
-    w.Yield.setTestHook([this, when, action, done = false](std::uint64_t) mutable {
-      if (done || inHook || !when()) return;
-      inHook = true;
-      done = action();
-      inHook = false;
-    });
-  }
-  QStringList reportFiles() const { return test::reportFilesIn(driveC.path()); }
-
   static inline QTemporaryDir* folder = nullptr;
   static inline test::DiskImage* image = nullptr;
-  test::TempDriveC driveC;
-  test::FixtureTree fx;
-  dfgh w{Variant::Sector2026Wide, fx.tree()};
-  bool inHook = false;
 };
 
 TEST_F(SectorRoadTest, ScanButtonArmsTheTimerAndTheRoadEndsIdle) {

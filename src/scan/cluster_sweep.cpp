@@ -1,0 +1,95 @@
+#include "scan/cluster_sweep.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "scan/cluster_probe.h"
+#include "sources/no_yield.h"
+#include "scan/page_checksum.h"
+#include "scan/scan_inputs.h"
+#include "sources/yield.h"
+
+namespace fendral {
+
+namespace {
+
+// Sector numbers stay exact doubles below 2^53.
+constexpr double kExactSectors = 9'007'199'254'740'992.0;
+
+double sweepLengthOf(const ClusterInputs& in) {
+  return in.DeviceSectors < in.ScanEndSector ? in.DeviceSectors : in.ScanEndSector;
+}
+
+}  // namespace
+
+double ClusterPlan::probeSector(double start, std::int64_t c, std::int32_t k) {
+  return start + static_cast<double>(c * SCAN_CHUNK_SECTORS + std::int64_t{k} * PROBE_STEP_SECTORS);
+}
+
+std::string refuseClusterInputs(const ClusterInputs& in) {
+  // A negative start would be read from other sectors than the ones it names.
+  if (!(in.ScanStartSector >= 0)) return "开始扇区不能是负数，扫描未开始";
+  const double length = sweepLengthOf(in);
+  if (!std::isfinite(length) || !std::isfinite(in.MaxFileId)) return "扇区数超出范围，扫描未开始";
+  const double sweepEnd = in.ScanStartSector + (std::floor(length / SCAN_CHUNK_SECTORS) + 1) * SCAN_CHUNK_SECTORS;
+  if (!(sweepEnd < kExactSectors)) return "扇区数超出范围，扫描未开始";
+  return {};
+}
+
+ClusterPlan planClusterSweep(const ClusterInputs& in) {
+  if (const std::string refusal = refuseClusterInputs(in); !refusal.empty()) throw std::invalid_argument(refusal);
+  ClusterPlan p;
+  p.Start = in.ScanStartSector;
+  p.MaxFileId = in.MaxFileId;
+  p.SweepLength = sweepLengthOf(in);
+  // Every chunk index below -1 reads nothing, as -1 does.
+  p.LastChunk = std::max<std::int64_t>(static_cast<std::int64_t>(std::floor(p.SweepLength / SCAN_CHUNK_SECTORS)), -1);
+  return p;
+}
+
+ClusterSweep::ClusterSweep(const ClusterPlan& plan, const RunColumns& runs, ClusterPageTest test,
+                           std::function<double()> startBox)
+    : plan_(plan),
+      runs_(runs),
+      grouping_(runs, CLUSTER_RUN_END_OFFSET),
+      test_(test),
+      startBox_(std::move(startBox)),
+      buffer_(CLUSTER_CHUNK_BYTES) {}
+
+void ClusterSweep::begin(ChunkSource& source) {
+  resetRuns(runs_);
+  delivered_ = CLUSTER_CHUNK_BYTES;
+  source.seekToSector(plan_.Start);
+}
+
+std::size_t ClusterSweep::readChunk(std::int64_t c, ChunkSource& source) {
+  if (delivered_ < CLUSTER_CHUNK_BYTES) source.seekToSector(ClusterPlan::probeSector(plan_.Start, c, 0));
+  delivered_ = std::min(source.read(buffer_.bytes()), CLUSTER_CHUNK_BYTES);
+  return delivered_;
+}
+
+template <class YieldFn>
+void ClusterSweep::probeChunk(std::int64_t c, YieldFn& yield) {
+  const std::uint8_t* bytes = buffer_.bytes().data();
+  probesTested_ = static_cast<std::int32_t>(
+      std::min<std::size_t>(PROBES_PER_CHUNK, (delivered_ + PROBE_STEP_BYTES - SECTOR_BYTES) / PROBE_STEP_BYTES));
+  for (std::int32_t k = 0; k < PROBES_PER_CHUNK; ++k) {
+    yield();
+    if (k >= probesTested_) continue;
+    const std::uint8_t* probe = bytes + std::size_t(k) * PROBE_STEP_BYTES;
+    double start = plan_.Start;
+    if (test_ == ClusterPageTest::Live) {
+      if (!isClusterPage(probe, plan_.MaxFileId)) continue;
+    } else {
+      if (!mayBePrimaryClusterPage(probe)) continue;
+      if (startBox_) start = startBox_();
+      if (!isPrimaryClusterPage(probe)) continue;
+    }
+    grouping_.add(clusterPageNumber(probe), ClusterPlan::probeSector(start, c, k));
+  }
+}
+
+template void ClusterSweep::probeChunk<NoYield>(std::int64_t, NoYield&);
+template void ClusterSweep::probeChunk<Yielder>(std::int64_t, Yielder&);
+
+}  // namespace fendral

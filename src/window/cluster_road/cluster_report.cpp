@@ -1,0 +1,47 @@
+// ok102022CU_Click: the by-cluster report wired to the boxes it reads and the
+// controls it writes.
+#include "report/by_cluster_report.h"
+#include "sources/number_texts.h"
+#include "window/cluster_road/cluster_road.h"
+#include "window/dfgh.h"
+#include "window/window_report_host.h"
+
+namespace fendral {
+
+ClusterRoad::SweepBoxes ClusterRoad::boxesNow() const {
+  return {w_.Text3.text(), w_.Combo1.text(), w_.Text11.text(), w_.Text9.text(), w_.Text33.text()};
+}
+
+void ClusterRoad::ok102022CU_Click() { reportOf(boxesNow()); }
+
+void ClusterRoad::reportOf(const SweepBoxes& boxes) {
+  ByClusterReportInputs in;
+  in.keepBound = leadingNumber(boxes.endSector);
+  in.sourceText = boxes.source;
+  in.alternativeText = boxes.alternative;
+  w_.ProgressBar1.setMinimum(0);
+  w_.ProgressBar1.setMaximum(1);
+  w_.ProgressBar1.setValue(1);
+  w_.Label3.setText(QStringLiteral("扫描完成100%"));
+  w_.ProgressBar2.setVisible(true);
+  w_.ProgressBar2.setMinimum(0);
+  w_.ProgressBar2.setMaximum(1);
+  w_.Label4.setVisible(true);
+  w_.Label4.setText(QStringLiteral("碎片分析"));
+  w_.ProgressBar2.setValue(0);
+  in.variant = w_.variant();
+  in.CaptionTag = w_.CaptionTag;
+  in.lastRowText = w_.Text16.text();
+  in.sourceTagText = boxes.sourceTag;
+  in.startSectorText = boxes.startSector;
+  in.endSectorText = boxes.endSector;
+
+  WindowReportHost host(w_);
+  lastReport = runByClusterReport(*w_.frags, in, w_.tree(), host, *w_.fileOps);
+  w_.Text35 = decimalText(lastReport.MaxLastPage);
+  if (!endReport(w_, lastReport, lastReport.pathsListed)) return;
+  w_.Label4.setText(QStringLiteral("碎片分析完成100%"));
+  w_.Label3.setText(QStringLiteral("扫描分析完成100%"));
+}
+
+}  // namespace fendral

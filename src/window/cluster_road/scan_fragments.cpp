@@ -1,0 +1,69 @@
+// ScanFragments and its older twin: the cluster sweep wired into the window.
+#include "scan/cluster_sweep.h"
+#include "scan/disk_chunk_source.h"
+#include "sources/number_texts.h"
+#include "window/cluster_road/cluster_road.h"
+#include "window/dfgh.h"
+#include "window/sector_road/road_guard.h"
+#include "window/sweep_steps.h"
+
+namespace fendral {
+
+QString ClusterRoad::ScanFragments(const QString& source) { return sweep(source, ClusterPageTest::Live); }
+
+QString ClusterRoad::ScanPrimaryFragments(const QString& source) { return sweep(source, ClusterPageTest::Primary); }
+
+QString ClusterRoad::sweep(const QString& source, ClusterPageTest test) {
+  if (!sweepMayStart(w_, scanRunning_, lastScanOutcome)) return {};
+  const RoadGuard running(scanRunning_);
+  const bool live = test == ClusterPageTest::Live;
+
+  ClusterInputs in;
+  in.ScanStartSector = leadingNumber(w_.Text11.text());
+  if (live) in.MaxFileId = leadingNumber(w_.Text34.text());
+  w_.ProgressBar1.setMinimum(0);
+  w_.ProgressBar1.setMaximum(1);
+  in.ScanEndSector = leadingNumber(w_.Text9.text());
+  in.DeviceSectors = leadingNumber(w_.Text10.text());
+  // Every input is checked before anything is touched.
+  if (const std::string refusal = refuseClusterInputs(in); !refusal.empty()) {
+    refuseSweep(w_, QString::fromStdString(refusal), lastScanOutcome);
+    return {};
+  }
+  const ClusterPlan plan = planClusterSweep(in);
+  sweep_ = boxesNow();
+  sweep_.source = source;
+
+  if (!openSweepSource(w_, scanDisk, source, lastScanOutcome)) return {};
+  const SweepSourceCloser opened(scanDisk);
+  scanDisk.GetDiskGeometry();  // not used by the sweep
+
+  // The older sweep reads its start box again for each probe that may be a page.
+  ClusterSweep sweep(plan, w_.runs->columns(), test,
+                     live ? std::function<double()>() : [this] { return leadingNumber(w_.Text11.text()); });
+  // Reads at or beyond the sweep length are not faulty when they stop short.
+  DiskChunkSource chunks(scanDisk, plan.SweepLength, source);
+  sweep.begin(chunks);
+  for (std::int64_t c = 0; c <= plan.LastChunk; ++c) {
+    w_.Yield();
+    if (w_.closing) break;
+    if (live) showChunkProgress(w_, c, plan.LastChunk);
+    sweep.readChunk(c, chunks);
+    sweep.probeChunk(c, w_.Yield);
+    if (!live) {
+      showChunkProgress(w_, c, plan.LastChunk);
+      w_.Yield();
+    }
+    w_.Yield();
+    if (w_.closing) break;
+  }
+  if (!w_.closing) {
+    w_.Text16.setText(spacedDecimalText(0));
+    w_.Text7.setText(QStringLiteral("扫描结束，碎片分析中！"));
+    w_.Text7.setText(live ? QStringLiteral("碎片分析了百分之") : QStringLiteral("碎片分析了千分之"));
+  }
+  endSweep(w_, chunks, source, plan.SweepLength, lastScanOutcome);
+  return {};
+}
+
+}  // namespace fendral

@@ -1,0 +1,68 @@
+#pragma once
+// A window state for the tests of the scan roads: its run states, an image
+// chosen as a user does, a hook at the road's yields, the report folder.
+#include <QString>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+
+#include "support/fixture_tree.h"
+#include "support/road_reports.h"
+#include "support/temp_drive_c.h"
+#include "window/dfgh.h"
+
+namespace fendral::test {
+
+// Which controls a run state enables.
+struct RunState {
+  bool scanButtons;  // Command800 and Command6
+  bool exit;         // Command7
+  bool sectorBoxes;  // Text9 and Text11
+  bool raw;
+  bool tu;
+};
+
+inline void expectRunState(const dfgh& w, const RunState& s) {
+  EXPECT_EQ(w.Command800.enabled(), s.scanButtons);
+  EXPECT_EQ(w.Command6.enabled(), s.scanButtons);
+  EXPECT_EQ(w.Command7.enabled(), s.exit);
+  EXPECT_EQ(w.Text9.enabled(), s.sectorBoxes);
+  EXPECT_EQ(w.Text11.enabled(), s.sectorBoxes);
+  EXPECT_EQ(w.raw.enabled(), s.raw);
+  EXPECT_EQ(w.tu.enabled(), s.tu);
+}
+
+inline constexpr RunState kIdle{true, true, true, false, false};
+inline constexpr RunState kRunning{false, false, false, false, false};
+
+class RoadWindow : public ::testing::Test {
+ protected:
+  RoadWindow() { w.Form_Load(); }
+
+  // The image chosen in the open dialog, as a user does.
+  void chooseImage(const QString& path) {
+    w.CommonDialog1.showOpenHook = [path](FileDialog& dialog) { dialog.fileName = path; };
+    w.Command2.click();
+  }
+  // Runs action at every yield of the road from the first one at which when()
+  // holds, until it returns true.
+  void onYield(std::function<bool()> when, std::function<bool()> action) {
+    w.Yield.setTestHook([this, when, action, done = false](std::uint64_t) mutable {
+      if (done || inHook || !when()) return;
+      inHook = true;
+      done = action();
+      inHook = false;
+    });
+  }
+  QStringList reportFiles() const { return reportFilesIn(driveC.path()); }
+
+  TempDriveC driveC;
+  FixtureTree fx;
+  dfgh w{Variant::Sector2026Wide, fx.tree()};
+  bool inHook = false;
+};
+
+}  // namespace fendral::test
