@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "report/report_core.h"
+#include "report/table_passes.h"
 #include "scan/frag_table.h"
 #include "sources/variant.h"
 
@@ -15,24 +16,11 @@ namespace fendral {
 
 class SystemTree;
 
-// What the report works on, taken once when it starts.
-struct ByClusterReportInputs {
-  Variant variant = Variant::Sector2026Wide;
-  QString CaptionTag;
-  QString sourceText;       // Text3: every sector read, and the file names
-  QString alternativeText;  // Combo1: the page reads when the source text is empty
-  double keepBound = 0;     // leading number of Text9: rows starting beyond it are dropped
-  QString lastRowText;      // FragLastRow (Text16)
-  QString sourceTagText;    // Text33, for the file names
-  // The scan range, for FragSaltFile.
-  QString startSectorText, endSectorText;
-};
+// What the report works on, taken once when it starts: what every export of
+// the table works on.
+using ByClusterReportInputs = TableExportInputs;
 
-struct ByClusterReportResult : ReportResult {
-  // The largest FragLastPage of the rows walked (0 when none is above 0): Text35.
-  double MaxLastPage = 0;
-  // Rows whose page 32 was read for its path.
-  std::int64_t pathsListed = 0;
+struct ByClusterReportResult : TableExportResult {
   // As the summary shows them.
   ReportCounts counts;
 };

@@ -60,4 +60,23 @@ QString Page32Reader::pathAt(double sector) {
   return pathFromPageBytes(page, variant_);
 }
 
+void ReadFaults::note(const QString& why) {
+  if (why.isEmpty()) return;
+  ++count;
+  if (first.isEmpty()) first = why;
+}
+
+void ReadFaults::addPathReads(const Page32Reader& reader) {
+  count += reader.failedPages();
+  if (first.isEmpty()) first = reader.firstError();
+}
+
+std::array<std::uint8_t, kSectorBytes> readSector(Page32Reader& source, double sector, ReadFaults& faults) {
+  std::array<std::uint8_t, kSectorBytes> bytes{};
+  QString why;
+  source.readAt(sector, bytes, why);
+  faults.note(why);
+  return bytes;
+}
+
 }  // namespace fendral

@@ -4,6 +4,7 @@
 // (dfgh::disk) open and where it was, since the scan reads on from it.
 #include <QString>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -50,5 +51,19 @@ class Page32Reader {
   QString openError_;
   QString firstError_;
 };
+
+// Reads that did not deliver what they asked for, and why the first one failed.
+struct ReadFaults {
+  std::int64_t count = 0;
+  QString first;
+  // Counts a read whose reason is not empty.
+  void note(const QString& why);
+  // The faults of a reader's pathAt calls too.
+  void addPathReads(const Page32Reader& reader);
+};
+
+// The sector at `sector` as a report's header tests look at it: zeros for what
+// could not be read.
+std::array<std::uint8_t, kSectorBytes> readSector(Page32Reader& source, double sector, ReadFaults& faults);
 
 }  // namespace fendral

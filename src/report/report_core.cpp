@@ -27,6 +27,13 @@ ReportEnd ReportRun::writeFiles(const std::vector<ReportFile>& files, FileOps& o
   return ReportEnd::Written;
 }
 
+void ReportRun::appendRow(Cp936Text& list, std::span<const double> fields) {
+  rowText_.resize(0);
+  keys.appendScrambledRow(rowText_, fields);
+  list.append(rowText_);
+  ++counts.FragRowCount;
+}
+
 ReportFile reportFile(const QString& name, QByteArrayView bytes) {
   return {name, reportFilePath(name), {bytes}};
 }

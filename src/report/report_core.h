@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "report/report_files.h"
@@ -45,6 +46,7 @@ enum class ReportEnd {
   Written,          // every file of the batch is in place
   CutShort,         // stopped at a yield: nothing of the batch was written
   FilesNotWritten,  // a file could not be written: none replaced an earlier one
+  Refused,          // inputs the report cannot work on: nothing was written, the status box says why
 };
 
 struct ReportResult {
@@ -62,6 +64,7 @@ class ReportRun {
   const ReportKeys keys;
   ReportCounts counts;
   QString PathList;
+  std::int64_t pathsListed = 0;  // lines of PathList: pages 32 read for their path
 
   bool yieldStops() { return host.yieldStops(); }
 
@@ -88,6 +91,13 @@ class ReportRun {
 
   // Writes the batch all or none; on failure the host is told.
   ReportEnd writeFiles(const std::vector<ReportFile>& files, FileOps& ops = systemFileOps());
+
+  // A kept row's fields scrambled (ReportKeys::appendScrambledRow) at the end
+  // of list, with nothing between it and the row before; FragRowCount counts it.
+  void appendRow(Cp936Text& list, std::span<const double> fields);
+
+ private:
+  QString rowText_;
 };
 
 // The file of a report name with its content in one piece.

@@ -11,6 +11,13 @@ constexpr StoredText kClusterHead{u"C:\\Morvath_C", 0x6E, 0x21};
 constexpr StoredText kClusterReportHead{u"C:\\Morvath_CU", 0x4B, 0x2A};
 constexpr StoredText kClusterReportMid1{u"_簇", 0x27, 0x53};
 constexpr StoredText kClusterReportMid2{u"碎片_", 0x62, 0x1F};
+constexpr StoredText kHeadsMid1{u"_首页", 0x58, 0x36};
+constexpr StoredText kHeadsMid2{u"分析_", 0x1D, 0x4A};
+constexpr StoredText kExportPrefix1{u"C:\\Morvath", 0x66, 0x15};
+constexpr StoredText kExportPrefix2{u"_SQL", 0x31, 0x7E};
+constexpr StoredText kTablePrefix3{u"_碎片表", 0x44, 0x29};
+constexpr StoredText kTablePrefix4{u"_", 0x0F, 0x63};
+constexpr StoredText kRunListPrefix3{u"_列表_", 0x7A, 0x3B};
 constexpr StoredText kMid1{u"_碎片", 0x13, 0x57};
 constexpr StoredText kMid2Of2026{u"2026", 0x2F, 0x08};
 constexpr StoredText kMid2Of2025{u"2025_SQL", 0x71, 0x44};
@@ -29,6 +36,10 @@ constexpr StoredText kL9{u"约为：", 0x0E, 0x71};
 constexpr StoredText kL10{u"MB", 0x5D, 0x12};
 constexpr StoredText kL11{u"碎片", 0x29, 0x46};
 constexpr StoredText kL12{u"总数：", 0x6B, 0x0C};
+
+ReportFileNames twoFiles(const QString& prefix) {
+  return {prefix + ListFileTail(), QString(), prefix + SaltFileTail()};
+}
 
 bool isClusterVariant(Variant v) { return v == Variant::Cluster2026 || v == Variant::Cluster2025; }
 bool is2025Variant(Variant v) { return v == Variant::Sector2025 || v == Variant::Cluster2025; }
@@ -72,9 +83,25 @@ ReportFileNames bySectorReportNames(Variant variant, QStringView batchText, QStr
 }
 
 ReportFileNames byClusterReportNames(QStringView sourceName, QStringView sourceTagText) {
-  const QString q = ClusterNameHead() + ClusterNameMid1() + ClusterNameMid2() + fileNamePart(sourceName) +
-                    fileNamePart(sourceTagText);
-  return {q + ListFileTail(), QString(), q + SaltFileTail()};
+  return twoFiles(ClusterNameHead() + ClusterNameMid1() + ClusterNameMid2() + fileNamePart(sourceName) +
+                  fileNamePart(sourceTagText));
+}
+
+QString HeadsNameMid1() { return kHeadsMid1.plain(); }
+QString HeadsNameMid2() { return kHeadsMid2.plain(); }
+
+ReportFileNames fragmentHeadsReportNames(QStringView sourceName, QStringView sourceTagText) {
+  return twoFiles(ClusterNameHead() + HeadsNameMid1() + HeadsNameMid2() + fileNamePart(sourceName) +
+                  fileNamePart(sourceTagText));
+}
+
+ReportFileNames tableExportNames(QStringView sourceName) {
+  return twoFiles(kExportPrefix1.plain() + kExportPrefix2.plain() + kTablePrefix3.plain() + kTablePrefix4.plain() +
+                  fileNamePart(sourceName));
+}
+
+ReportFileNames runListExportNames(QStringView sourceName) {
+  return twoFiles(kExportPrefix1.plain() + kExportPrefix2.plain() + kRunListPrefix3.plain() + fileNamePart(sourceName));
 }
 
 SummaryPieces reportSummaryPieces() {

@@ -48,6 +48,18 @@ QString ClusterNameMid2();
 // the SourceName and the SourceTag text (Text33) as the report found them.
 ReportFileNames byClusterReportNames(QStringView sourceName, QStringView sourceTagText);
 
+// The two files of the fragment-heads export: the by-cluster names with pieces
+// of its own in the middle.
+QString HeadsNameMid1();
+QString HeadsNameMid2();
+ReportFileNames fragmentHeadsReportNames(QStringView sourceName, QStringView sourceTagText);
+
+// The two files of the exports of the fragment table and of the run list: a
+// prefix of their own (four pieces and three, the first two shared), then the
+// SourceName; no batch, MinPageNo or SourceTag text.
+ReportFileNames tableExportNames(QStringView sourceName);
+ReportFileNames runListExportNames(QStringView sourceName);
+
 // The label and unit pieces of the report summary:
 //   L1 L2 L3
 //   L4 L5 "  " count of database files L6

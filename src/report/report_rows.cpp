@@ -28,6 +28,10 @@ std::array<double, kFragRowFields> fragRowFields(const FragRowValues& r, double 
           serial,         r.FileId,      r.MaxNextPage,  r.Last - r.First, r.ObjectId};
 }
 
+std::array<double, 4> positionRowFields(const FragRowValues& r, const std::array<double, 4>& o) {
+  return {r.First + o[0], r.Last + o[1], r.Start + o[2], r.End + o[3]};
+}
+
 int progressPercent(double i, double count) { return static_cast<int>(roundHalfEven(i * 100 / count)) - 1; }
 
 }  // namespace fendral

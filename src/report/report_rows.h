@@ -43,6 +43,10 @@ bool startsOnMultipleOf8(double start);
 std::array<double, kFragRowFields> fragRowFields(const FragRowValues& row, double serial,
                                                  const std::array<double, 4>& ColumnOffsets);
 
+// The four fields of a row that only tells where the fragment lies:
+// First+O1, Last+O2, Start+O3, End+O4.
+std::array<double, 4> positionRowFields(const FragRowValues& row, const std::array<double, 4>& ColumnOffsets);
+
 // The whole percentage reached at row i of rows 0 to count (count > 0), less 1:
 // i x 100 / count rounded half to even, minus 1.
 int progressPercent(double i, double count);

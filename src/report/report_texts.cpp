@@ -8,12 +8,6 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-// CR LF, the path and the three numbers every PathList line begins with.
-QString pathLineHead(QStringView path, double First, double Last, double Start) {
-  return kCrLf + path.toString() + QLatin1Char(' ') + spacedDecimalText(First) + QLatin1Char(' ') +
-         spacedDecimalText(Last) + QLatin1Char(' ') + spacedDecimalText(Start);
-}
-
 }  // namespace
 
 QString fragmentAnalysisStartText(const QString& addressee, const QString& contactLine) {
@@ -22,14 +16,19 @@ QString fragmentAnalysisStartText(const QString& addressee, const QString& conta
          QStringLiteral("。") + contactLine;
 }
 
+QString pathLineHead(QStringView path, QStringView firstText, double Last, double Start) {
+  return kCrLf + path.toString() + QLatin1Char(' ') + firstText.toString() + QLatin1Char(' ') +
+         spacedDecimalText(Last) + QLatin1Char(' ') + spacedDecimalText(Start);
+}
+
 QString plainPathListLine(QStringView path, double First, double Last, double Start, double FragSerial) {
-  return pathLineHead(path, First, Last, Start) + spacedDecimalText(FragSerial) + QLatin1Char(' ') +
-         QString(101, QLatin1Char(' ')) + kCrLf;
+  return pathLineHead(path, spacedDecimalText(First), Last, Start) + spacedDecimalText(FragSerial) +
+         QLatin1Char(' ') + QString(101, QLatin1Char(' ')) + kCrLf;
 }
 
 QString pathListLine(Variant variant, QStringView path, double First, double Last, double Start, double FragSerial,
                      double FragFileId) {
-  const QString line = pathLineHead(path, First, Last, Start);
+  const QString line = pathLineHead(path, spacedDecimalText(First), Last, Start);
   switch (variant) {
     case Variant::Sector2025:
     case Variant::Cluster2025: return plainPathListLine(path, First, Last, Start, FragSerial);
@@ -62,6 +61,11 @@ QString saltFileContent(const QString& SaltText, const QString& summary, const Q
   return SaltText + summary + kCrLf + text11 + kCrLf + text9 + kCrLf + text62 + kCrLf + text61;
 }
 
+QString saltFileContent(const QString& SaltText, const QString& summary, const QString& text11,
+                        const QString& text9) {
+  return SaltText + summary + kCrLf + text11 + kCrLf + text9;
+}
+
 QString reportCutShortText(double rowsDone, double rowCount) {
   return QStringLiteral("碎片分析已中断（窗口关闭），已分析") + spacedDecimalText(rowsDone) +
          QStringLiteral(" 行，共") + spacedDecimalText(rowCount) + QStringLiteral(" 行：本批报告文件没有写入。");
@@ -80,6 +84,11 @@ QString page32UnreadText(std::int64_t fragments, const QString& reason) {
 QString sourceUnreadText(std::int64_t reads, const QString& reason) {
   return kCrLf + QStringLiteral("有") + spacedDecimalText(static_cast<double>(reads)) +
          QStringLiteral(" 次读取源失败，未读到的扇区没有分析：") + reason;
+}
+
+QString lastRowBeyondTableText(double lastRow, double tableLastRow) {
+  return QStringLiteral("碎片分析没有进行：最后一行（Text16）为") + spacedDecimalText(lastRow) +
+         QStringLiteral("，碎片表只到第") + spacedDecimalText(tableLastRow) + QStringLiteral(" 行。报告文件没有写入。");
 }
 
 }  // namespace fendral

@@ -19,6 +19,10 @@ QString fragmentAnalysisStartText(const QString& addressee, const QString& conta
 QString pathListLine(Variant variant, QStringView path, double First, double Last, double Start, double FragSerial,
                      double FragFileId);
 
+// The start of a PathList line: CR LF, the path, then the first page as
+// firstText, the spaced decimal texts of Last and Start, a blank between each.
+QString pathLineHead(QStringView path, QStringView firstText, double Last, double Start);
+
 // The PathList line of the 2025 variants and of the by-cluster report: no
 // labels, the serial straight after the start sector, 101 blanks.
 QString plainPathListLine(QStringView path, double First, double Last, double Start, double FragSerial);
@@ -35,6 +39,9 @@ QString summaryCountsText(const SummaryPieces& pieces, std::int64_t DbFileCount,
 // joined by CR LF (the print adds the last CR LF).
 QString saltFileContent(const QString& SaltText, const QString& summary, const QString& text11,
                         const QString& text9, const QString& text62, const QString& text61);
+// The same without the sectors of a hand-over: the exports that have no batches.
+QString saltFileContent(const QString& SaltText, const QString& summary, const QString& text11,
+                        const QString& text9);
 
 // The status box of a report stopped because the window closes: no file of this
 // batch is written, so nothing incomplete can pass for a report.
@@ -44,7 +51,9 @@ QString reportCutShortText(double rowsDone, double rowCount);
 QString reportFilesNotWrittenText(const QString& file, const QString& reason);
 // Appended to the status box when page 32 could not be read for some fragments.
 QString page32UnreadText(std::int64_t fragments, const QString& reason);
-// Appended to the status box when sectors or pages a report reads could not be read.
+// Appended to the status box when reads of the source failed.
 QString sourceUnreadText(std::int64_t reads, const QString& reason);
+// The status box of an export asked for rows beyond the fragment table.
+QString lastRowBeyondTableText(double lastRow, double tableLastRow);
 
 }  // namespace fendral

@@ -3,6 +3,7 @@
 #include "window/cluster_road/cluster_road.h"
 #include "window/developer_buttons/developer_buttons.h"
 #include "window/list_utilities/list_utilities.h"
+#include "window/older_exporters/older_exporters.h"
 #include "window/older_listers/older_listers.h"
 #include "window/sector_road/sector_road.h"
 #include "window/window_texts.h"
@@ -120,7 +121,8 @@ dfgh::dfgh(Variant variant, SystemTree tree)
       clusterRoad(std::make_unique<ClusterRoad>(*this)),
       listUtilities(std::make_unique<ListUtilities>(*this)),
       developerButtons(std::make_unique<DeveloperButtons>(*this)),
-      olderListers(std::make_unique<OlderListers>(*this)) {
+      olderListers(std::make_unique<OlderListers>(*this)),
+      olderExporters(std::make_unique<OlderExporters>(*this)) {
   // Creation order is the tab order: the working area first, then the rest.
   // Label5 comes before Frame1 so that the frame covers it; Text52 comes after
   // it so that it stays editable above the frame.
@@ -183,6 +185,10 @@ void dfgh::raw_Timer() { sectorRoad->raw_Timer(); }
 void dfgh::Command100_Click() { sectorRoad->Command100_Click(); }
 QString dfgh::ScanSectorFragments(const QString& source) { return sectorRoad->ScanSectorFragments(source); }
 void dfgh::ok102022_Click() { sectorRoad->ok102022_Click(); }
+void dfgh::ok10_Click() { olderExporters->ok10_Click(); }
+void dfgh::AnalyzeFragmentHeads() { olderExporters->AnalyzeFragmentHeads(); }
+void dfgh::ok1_Click() { olderExporters->ok1_Click(); }
+void dfgh::ok_Click() { olderExporters->ok_Click(); }
 void dfgh::ListView1_ColumnClick(int column) { listUtilities->ListView1_ColumnClick(column); }
 bool dfgh::AutoSizeColumnHeaders(const ListView& list) { return listUtilities->AutoSizeColumnHeaders(list); }
 void dfgh::Command9_Click() { listUtilities->Command9_Click(); }

@@ -25,6 +25,7 @@ class ClusterRoad;
 class DeveloperButtons;
 class ListUtilities;
 class OlderListers;
+class OlderExporters;
 class SectorRoad;
 
 class dfgh {
@@ -151,6 +152,15 @@ class dfgh {
   // Text33, Text11, Text62, Text61); page 32 is read through an access of its
   // own, so `disk` stays as the scan left it.
   void ok102022_Click();
+  // Older exports that nothing in the window calls. ok10_Click and
+  // AnalyzeFragmentHeads export FragTable rows 0 to FragLastRow (Text16) as the
+  // by-cluster road once did, ok1_Click as the by-sector road once did, ok_Click
+  // the rows of aserty; each writes its FragSaltFile and FragListFile, both or
+  // none, and reads the source through an access of its own.
+  void ok10_Click();
+  void AnalyzeFragmentHeads();
+  void ok1_Click();
+  void ok_Click();
   // The developer buttons, out of view: pieces of the report's opening.
   void Command11_Click();
   void Command12_Click();
@@ -214,6 +224,7 @@ class dfgh {
   std::unique_ptr<ListUtilities> listUtilities;
   std::unique_ptr<DeveloperButtons> developerButtons;
   std::unique_ptr<OlderListers> olderListers;
+  std::unique_ptr<OlderExporters> olderExporters;
 
  private:
   void add(Control& c);

@@ -7,6 +7,8 @@
 
 namespace fendral {
 
+WindowReportHost::WindowReportHost(dfgh& w) : WindowReportHost(w, w.ProgressBar2, w.Label4) {}
+
 bool WindowReportHost::yieldStops() {
   w_.Yield();
   return w_.closing;
@@ -17,8 +19,8 @@ QString WindowReportHost::statusText() const { return w_.Text7.text(); }
 void WindowReportHost::setStatusText(const QString& text) { w_.Text7.setText(text); }
 
 void WindowReportHost::showProgress(float barValue, const QString& label) {
-  w_.ProgressBar2.setValue(barValue);
-  w_.Label4.setText(label);
+  bar_.setValue(barValue);
+  label_.setText(label);
 }
 
 void WindowReportHost::filesNotWritten(const ReportFileFault& fault) {
@@ -31,10 +33,12 @@ void WindowReportHost::filesNotWritten(const ReportFileFault& fault) {
                                                   .arg(path, fault.reason));
 }
 
-bool endReport(dfgh& w, const ReportResult& result, std::int64_t pathsListed) {
+bool endReport(dfgh& w, const ReportResult& result, std::int64_t pathsListed, SectorBoxes boxes) {
   if (pathsListed > 0 && w.variant() != Variant::Sector2026Wide) w.Text48 = QStringLiteral("ok");
-  w.Text9.setEnabled(true);
-  w.Text11.setEnabled(true);
+  if (boxes == SectorBoxes::Enable) {
+    w.Text9.setEnabled(true);
+    w.Text11.setEnabled(true);
+  }
   if (result.end != ReportEnd::CutShort) return true;
   // Nothing is written: an incomplete report must not pass for a complete one.
   w.Text7.setText(reportCutShortText(result.rowsDone, result.rowCount));

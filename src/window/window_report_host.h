@@ -1,17 +1,21 @@
 #pragma once
-// A report's surroundings in the window: the analysis bar and its label, the
-// status box, the yield that stops when the window closes, the message box.
+// A report's surroundings in the window: its progress bar and label (the
+// analysis bar unless it says otherwise), the status box, the yield that stops
+// when the window closes, the message box.
 #include <cstdint>
 
 #include "report/report_core.h"
 
 namespace fendral {
 
+class Control;
+class ProgressBar;
 class dfgh;
 
 class WindowReportHost : public ReportHost {
  public:
-  explicit WindowReportHost(dfgh& w) : w_(w) {}
+  explicit WindowReportHost(dfgh& w);
+  WindowReportHost(dfgh& w, ProgressBar& bar, Control& label) : w_(w), bar_(bar), label_(label) {}
   bool yieldStops() override;
   QString statusText() const override;
   void setStatusText(const QString& text) override;
@@ -20,11 +24,15 @@ class WindowReportHost : public ReportHost {
 
  private:
   dfgh& w_;
+  ProgressBar& bar_;
+  Control& label_;
 };
 
 // The window after a report: Text48 as the path reader of the variant leaves
-// it, the sector boxes enabled again, and a report cut short said in the
-// status box. Returns whether the report ran to its end.
-bool endReport(dfgh& w, const ReportResult& result, std::int64_t pathsListed);
+// it, the sector boxes enabled again (unless the report leaves them), and a
+// report cut short said in the status box. Returns whether the report ran to
+// its end.
+enum class SectorBoxes { Enable, Leave };
+bool endReport(dfgh& w, const ReportResult& result, std::int64_t pathsListed, SectorBoxes boxes = SectorBoxes::Enable);
 
 }  // namespace fendral

@@ -89,5 +89,17 @@ TEST(ClusterPagesTest, PagesNotExamined) {
   }
 }
 
+// The older by-cluster exports examine the page of a one-page fragment too.
+TEST(ClusterPagesTest, OnePageFragmentOfTheOlderExports) {
+  FragmentPages f;
+  EXPECT_TRUE(examineFragmentPage(page(10, 9, 11), 10, 10, 10, 100, f));
+  EXPECT_EQ(f.HeadFileId, 3);
+  EXPECT_EQ(f.MaxLinkPointer, 11);  // the next pointer, tested after the previous one set 9
+  EXPECT_EQ(f.MaxLinkOwner, 10);
+  const std::vector<std::uint8_t> p = page(10, 9, 11);
+  FragmentPages unread;
+  EXPECT_FALSE(examineFragmentPage(std::span(p).first(4096), 10, 10, 10, 100, unread));
+}
+
 }  // namespace
 }  // namespace fendral

@@ -33,20 +33,30 @@ QString cp936Text(const QString& path, const QByteArray& bytes) {
   return decoder(bytes);
 }
 
+// The fields of a row unscrambled, without its CR LF: `count` whole decimal
+// numbers joined by blanks; the column offsets are taken off the first four.
+std::optional<std::vector<double>> parseFieldList(QStringView plain, int count, const ReportKeys& keys) {
+  const QList<QStringView> fields = plain.split(QLatin1Char(' '));
+  if (fields.size() != count) return std::nullopt;
+  std::vector<double> row;
+  for (int k = 0; k < count; ++k) {
+    const QStringView f = fields[k];
+    if (f.isEmpty() || f.contains(QLatin1Char('.')) || f.contains(QLatin1Char('e'))) return std::nullopt;
+    const std::optional<double> n = strictNumber(f);
+    if (!n || f.trimmed() != f) return std::nullopt;
+    row.push_back(*n - (k < 4 ? keys.ColumnOffsets[k] : 0));
+  }
+  return row;
+}
+
 // A row unscrambled: N decimal texts joined by blanks, closed by CR LF.
 template <std::size_t N>
 std::optional<std::array<double, N>> parseFields(const QString& plain, const ReportKeys& keys) {
   if (!plain.endsWith(kCrLf)) return std::nullopt;
-  const QStringList fields = plain.chopped(2).split(QLatin1Char(' '));
-  if (fields.size() != qsizetype(N)) return std::nullopt;
+  const auto fields = parseFieldList(QStringView(plain).chopped(2), static_cast<int>(N), keys);
+  if (!fields) return std::nullopt;
   std::array<double, N> row{};
-  for (std::size_t k = 0; k < N; ++k) {
-    const QString& f = fields[k];
-    if (f.isEmpty() || f.contains(QLatin1Char('.')) || f.contains(QLatin1Char('e'))) return std::nullopt;
-    const std::optional<double> n = strictNumber(f);
-    if (!n || f.trimmed() != f) return std::nullopt;
-    row[k] = *n - (k < 4 ? keys.ColumnOffsets[k] : 0);
-  }
+  std::copy(fields->begin(), fields->end(), row.begin());
   return row;
 }
 
@@ -153,6 +163,32 @@ DecodedClusterReport decodeClusterReport(const ReportFileNames& paths, QStringVi
     at = end + 2;
   }
   r.pathList = plainAt < 0 ? QString() : body.mid(plainAt);
+  r.pathLines = nonEmptyLines(r.pathList);
+  return r;
+}
+
+DecodedExport decodeExport(const ReportFileNames& paths, QStringView CaptionTag, const ReportKeyConstants& constants,
+                           int rowFields, ListLineEnd listEnd) {
+  DecodedExport r;
+  readSaltFile(paths.FragSaltFile, CaptionTag, constants, r);
+  if (r.saltLines == QStringList{QString()}) r.saltLines.clear();  // SaltText alone
+
+  r.listBytes = readAll(paths.FragListFile);
+  QString text = cp936Text(paths.FragListFile, r.listBytes);
+  if (listEnd == ListLineEnd::Printed) {
+    if (!text.endsWith(kCrLf)) fail(paths.FragListFile, QStringLiteral("does not end with CR LF"));
+    text.chop(2);
+  }
+  // One text scrambled as a whole: the rows, then the PathList, which begins
+  // with CR LF and so is no row.
+  const QString plain = r.keys.scramble(text);
+  qsizetype at = 0;
+  for (qsizetype end; (end = plain.indexOf(kCrLf, at)) >= 0; at = end + 2) {
+    auto row = parseFieldList(QStringView(plain).sliced(at, end - at), rowFields, r.keys);
+    if (!row) break;
+    r.rows.push_back(std::move(*row));
+  }
+  r.pathList = plain.mid(at);
   r.pathLines = nonEmptyLines(r.pathList);
   return r;
 }

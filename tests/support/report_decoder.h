@@ -54,6 +54,23 @@ struct DecodedClusterReport {
   QByteArray listBytes, saltBytes;
 };
 
+// The two files of the older exports read back: rows of rowFields numbers
+// joined with nothing between them (each closed by its scrambled CR LF), then
+// the scrambled PathList, then the CR LF of the print unless the list file
+// has no line end of its own.
+//
+//   const DecodedExport r = decodeExport(localPaths(names), tag, constants, 9);
+struct DecodedExport {
+  double ReportSalt = 0;
+  ReportKeys keys;
+  std::vector<std::vector<double>> rows;  // offsets removed from the first four fields
+  QString pathList;                       // plain
+  QStringList pathLines;                  // the PathList lines without their CR LF
+  QStringList saltLines;                  // FragSaltFile after SaltText, split at CR LF; empty when nothing follows
+  QByteArray listBytes, saltBytes;
+};
+enum class ListLineEnd { Printed, None };
+
 // Whether bytes are code page 936 text that converts back to the same bytes.
 bool isValidCp936(const QByteArray& bytes);
 
@@ -65,5 +82,8 @@ DecodedReport decodeReport(const ReportFileNames& paths, QStringView CaptionTag,
 // The two files of a by-cluster report (FragListFileCu8 is not read).
 DecodedClusterReport decodeClusterReport(const ReportFileNames& paths, QStringView CaptionTag,
                                          const ReportKeyConstants& constants);
+// The two files of an older export.
+DecodedExport decodeExport(const ReportFileNames& paths, QStringView CaptionTag, const ReportKeyConstants& constants,
+                           int rowFields, ListLineEnd listEnd = ListLineEnd::Printed);
 
 }  // namespace fendral::test

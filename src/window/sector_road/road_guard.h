@@ -7,13 +7,15 @@ namespace fendral {
 
 class RoadGuard {
  public:
-  explicit RoadGuard(bool& running) : running_(running) { running_ = true; }
-  ~RoadGuard() { running_ = false; }
+  explicit RoadGuard(bool& running) : running_(running), was_(running) { running_ = true; }
+  // As it was before: a guard inside another road's run leaves that road marked.
+  ~RoadGuard() { running_ = was_; }
   RoadGuard(const RoadGuard&) = delete;
   RoadGuard& operator=(const RoadGuard&) = delete;
 
  private:
   bool& running_;
+  bool was_;
 };
 
 }  // namespace fendral
