@@ -1,4 +1,5 @@
-// The report files of one batch, written all or none.
+#include "report/report_batch.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,7 +12,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "report/report_files.h"
 #include "sources/posix/drive_roots.h"
 
 namespace fendral {
@@ -21,6 +21,8 @@ long FileOps::write(int fd, const void* bytes, std::size_t size) { return ::writ
 int FileOps::fdatasync(int fd) { return ::fdatasync(fd); }
 int FileOps::close(int fd) { return ::close(fd); }
 int FileOps::renameat(int dir, const char* from, const char* to) { return ::renameat(dir, from, dir, to); }
+
+QString reportFilePath(const QString& name) { return driveFilePath(name); }
 
 FileOps& systemFileOps() {
   static FileOps ops;
@@ -53,10 +55,15 @@ class TempFiles {
   std::vector<QByteArray> names_;
 };
 
+// A hidden name beside `name` that no file is likely to have.
+QByteArray besideName(const QByteArray& name, const char* role) {
+  return '.' + name + '.' + role + '-' + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+}
+
 // Opens a new temporary file beside `name` in dir, never an existing one.
 int openTemp(FileOps& ops, int dir, const QByteArray& name, QByteArray& tempName) {
   for (int attempt = 0;; ++attempt) {
-    tempName = '.' + name + '.' + QByteArray::number(QRandomGenerator::global()->generate64(), 36) + ".tmp";
+    tempName = besideName(name, "new");
     const int fd = ops.openat(dir, tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EEXIST || attempt == 8) return fd;
   }
@@ -123,11 +130,38 @@ std::optional<ReportFileFault> writeReportFiles(const std::vector<ReportFile>& f
     if (::fstatat(dir, names[k].constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode))
       return ReportFileFault{files[k].path, QStringLiteral("a folder has that name")};
   }
+  // Each earlier file is moved aside before its new one takes its name; when a
+  // move fails, the new files placed so far are dropped and the earlier ones
+  // moved back, so the batch replaces all or none.
+  std::vector<QByteArray> aside(files.size());  // empty: there was no earlier file
+  const auto undo = [&](std::size_t placed) {
+    for (std::size_t j = placed; j-- > 0;) {
+      ::unlinkat(dir, names[j].constData(), 0);
+      if (!aside[j].isEmpty()) ::renameat(dir, aside[j].constData(), dir, names[j].constData());
+    }
+  };
   for (std::size_t k = 0; k < files.size(); ++k) {
-    if (ops.renameat(dir, temps[k].constData(), names[k].constData()) != 0)
-      return ReportFileFault{files[k].path, errnoText(errno)};
+    struct stat st {};
+    if (::fstatat(dir, names[k].constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+      aside[k] = besideName(names[k], "earlier");
+      if (ops.renameat(dir, names[k].constData(), aside[k].constData()) != 0) {
+        const int error = errno;
+        aside[k].clear();
+        undo(k);
+        return ReportFileFault{files[k].path, errnoText(error)};
+      }
+    }
+    if (ops.renameat(dir, temps[k].constData(), names[k].constData()) != 0) {
+      const int error = errno;
+      if (!aside[k].isEmpty()) ::renameat(dir, aside[k].constData(), dir, names[k].constData());
+      aside[k].clear();
+      undo(k);
+      return ReportFileFault{files[k].path, errnoText(error)};
+    }
     temps.renamed(k);
   }
+  for (const QByteArray& name : aside)
+    if (!name.isEmpty()) ::unlinkat(dir, name.constData(), 0);
   ::fsync(dir);
   return std::nullopt;
 }

@@ -10,7 +10,8 @@
 #include <span>
 #include <vector>
 
-#include "report/report_files.h"
+#include "report/cp936_text.h"
+#include "report/report_batch.h"
 #include "report/report_key_constants.h"
 #include "report/report_keys.h"
 #include "report/report_names.h"

@@ -9,7 +9,8 @@
 #include <optional>
 
 #include "report/report_core.h"
-#include "report/report_files.h"
+#include "report/cp936_text.h"
+#include "report/report_batch.h"
 #include "report/report_names.h"
 #include "report/report_rows.h"
 #include "scan/frag_table.h"

@@ -27,7 +27,7 @@ std::string refuseClusterInputs(const ClusterInputs& in) {
   // A negative start would be read from other sectors than the ones it names.
   if (!(in.ScanStartSector >= 0)) return kNegativeStart;
   const double length = sweepLengthOf(in);
-  if (!std::isfinite(length) || !std::isfinite(in.MaxFileId)) return kSectorsOutOfRange;
+  if (!std::isfinite(in.MaxFileId) || !(std::fabs(length) < kExactSectors)) return kSectorsOutOfRange;
   const double sweepEnd = in.ScanStartSector + (std::floor(length / SCAN_CHUNK_SECTORS) + 1) * SCAN_CHUNK_SECTORS;
   if (!(sweepEnd < kExactSectors)) return kSectorsOutOfRange;
   return {};

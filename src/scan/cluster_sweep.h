@@ -1,6 +1,7 @@
 #pragma once
 // One cluster sweep without its device and its window: reads the source in
-// 16 MiB chunks one after the other from a single seek, tests one probe every
+// 16 MiB chunks one after the other from a single seek (and a seek of its own
+// for the chunk after one read short), tests one probe every
 // 4 KiB (one cluster) for a page header and groups the pages it finds into the
 // run table.
 #include <cstddef>
@@ -79,7 +80,6 @@ class ClusterSweep {
   const RunGrouping& grouping() const { return grouping_; }
   // Probes tested in the chunk last probed (4,096 for a chunk read whole).
   std::int32_t probesTested() const { return probesTested_; }
-  std::span<std::uint8_t> chunkBuffer() { return buffer_.bytes(); }
 
  private:
   ClusterPlan plan_;

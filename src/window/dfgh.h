@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "report/report_files.h"
+#include "report/report_batch.h"
 #include "scan/frag_table.h"
 #include "sources/disk_access.h"
 #include "sources/posix/system_tree.h"

@@ -9,6 +9,10 @@ namespace fendral {
 void showReportStart(dfgh& w) {
   const WindowTexts& texts = windowTexts();
   w.Text7.setText(fragmentAnalysisStartText(texts.addressee, texts.contactLine));
+  showAnalysisBar(w);
+}
+
+void showAnalysisBar(dfgh& w) {
   w.ProgressBar2.setVisible(true);
   w.ProgressBar2.setMinimum(0);
   w.ProgressBar2.setMaximum(1);

@@ -6,5 +6,7 @@ namespace fendral {
 class dfgh;
 
 void showReportStart(dfgh& w);
+// Only the analysis bar at 0 of 0 to 1 and its label "碎片分析", both shown.
+void showAnalysisBar(dfgh& w);
 
 }  // namespace fendral

@@ -2,7 +2,7 @@
 
 #include "window/dfgh.h"
 #include "window/list_headers.h"
-#include "window/sector_road/road_texts.h"
+#include "window/road_texts.h"
 #include "window/window_texts.h"
 
 namespace fendral {

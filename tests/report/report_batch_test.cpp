@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "report/report_files.h"
+#include "report/report_batch.h"
 #include "support/failing_file_ops.h"
 #include "support/temp_drive_c.h"
 
@@ -53,16 +53,20 @@ TEST_F(ReportBatchTest, AllFilesReplaceTheEarlierOnes) {
 TEST_F(ReportBatchTest, AFailureAnywhereReplacesNothing) {
   const struct {
     const char* name;
-    int failWrite, failFlush, failClose;
+    int failWrite, failFlush, failClose, failRename;
     long room;
     int file;  // the file the fault names
   } cases[] = {
-      {"third file's write", 3, 0, 0, -1, 2},
-      {"first file's write", 1, 0, 0, -1, 0},
-      {"third file's flush", 0, 3, 0, -1, 2},
-      {"second file's close", 0, 0, 2, -1, 1},
-      {"disk full within the second file", 0, 0, 0, 18, 1},
-      {"disk full before anything", 0, 0, 0, 0, 0},
+      {"third file's write", 3, 0, 0, 0, -1, 2},
+      {"first file's write", 1, 0, 0, 0, -1, 0},
+      {"third file's flush", 0, 3, 0, 0, -1, 2},
+      {"second file's close", 0, 0, 2, 0, -1, 1},
+      {"disk full within the second file", 0, 0, 0, 0, 18, 1},
+      {"disk full before anything", 0, 0, 0, 0, 0, 0},
+      // Renames: each earlier file aside, then its new one in place.
+      {"first file's earlier one aside", 0, 0, 0, 1, -1, 0},
+      {"second file's earlier one aside", 0, 0, 0, 3, -1, 1},
+      {"third file into place", 0, 0, 0, 6, -1, 2},
   };
   const std::vector<QByteArray> earlier = contents();
   for (const auto& c : cases) {
@@ -71,6 +75,7 @@ TEST_F(ReportBatchTest, AFailureAnywhereReplacesNothing) {
     ops.failWrite = c.failWrite;
     ops.failFlush = c.failFlush;
     ops.failClose = c.failClose;
+    ops.failRename = c.failRename;
     ops.roomBytes = c.room;
     const auto fault = writeReportFiles(files, ops);
     ASSERT_TRUE(fault.has_value());
@@ -79,6 +84,15 @@ TEST_F(ReportBatchTest, AFailureAnywhereReplacesNothing) {
     EXPECT_EQ(contents(), earlier);
     EXPECT_EQ(folder(), QStringList({"Morvath0.txt", "Morvath1.txt", "Morvath2.txt"}));
   }
+}
+
+// Where there was no earlier file, a batch that fails leaves no new one either.
+TEST_F(ReportBatchTest, AFailedRenameLeavesNoNewFileWhereNoneWas) {
+  for (const ReportFile& f : files) QFile::remove(f.path);
+  test::FailingFileOps ops;
+  ops.failRename = 2;  // the second file into place, after the first one went in
+  ASSERT_TRUE(writeReportFiles(files, ops).has_value());
+  EXPECT_EQ(folder(), QStringList());
 }
 
 // A report name that is a symbolic link is replaced itself: its target, which

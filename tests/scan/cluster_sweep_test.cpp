@@ -83,7 +83,7 @@ TEST(ClusterPlanTest, LastChunkAndRefusals) {
   ClusterInputs negative = inputsFor(1000, -8);
   EXPECT_NE(refuseClusterInputs(negative).find("开始扇区不能是负数"), std::string::npos);
   EXPECT_THROW(planClusterSweep(negative), std::invalid_argument);
-  for (double huge : {HUGE_VAL, 9.1e15}) {
+  for (double huge : {HUGE_VAL, 9.1e15, -1e300}) {
     EXPECT_NE(refuseClusterInputs(inputsFor(huge)).find("扇区数超出范围"), std::string::npos) << huge;
   }
   EXPECT_EQ(refuseClusterInputs(inputsFor(4e12, 4e12)), "");

@@ -33,4 +33,12 @@ int FailingFileOps::close(int fd) {
   return result;
 }
 
+int FailingFileOps::renameat(int dir, const char* from, const char* to) {
+  if (++renames_ == failRename) {
+    errno = EIO;
+    return -1;
+  }
+  return FileOps::renameat(dir, from, to);
+}
+
 }  // namespace fendral::test

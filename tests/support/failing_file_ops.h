@@ -1,7 +1,7 @@
 #pragma once
 // File writing that fails where a test says: at the Nth write, at the Nth
-// flush or close, or as a full disk does (short writes, then ENOSPC).
-#include "report/report_files.h"
+// flush, close or rename, or as a full disk does (short writes, then ENOSPC).
+#include "report/report_batch.h"
 
 namespace fendral::test {
 
@@ -10,14 +10,16 @@ class FailingFileOps : public FileOps {
   int failWrite = 0;  // the Nth write fails with ENOSPC (1 is the first); 0: none
   int failFlush = 0;  // the Nth fdatasync fails with EIO
   int failClose = 0;  // the Nth close fails with EIO
+  int failRename = 0;  // the Nth rename fails with EIO
   long roomBytes = -1;  // bytes the disk still takes, then short writes and ENOSPC; -1: no limit
 
   long write(int fd, const void* bytes, std::size_t size) override;
   int fdatasync(int fd) override;
   int close(int fd) override;
+  int renameat(int dir, const char* from, const char* to) override;
 
  private:
-  int writes_ = 0, flushes_ = 0, closes_ = 0;
+  int writes_ = 0, flushes_ = 0, closes_ = 0, renames_ = 0;
 };
 
 }  // namespace fendral::test

@@ -4,6 +4,7 @@
 #include "sources/number_texts.h"
 #include "window/cluster_road/cluster_road.h"
 #include "window/dfgh.h"
+#include "window/report_start.h"
 #include "window/window_report_host.h"
 
 namespace fendral {
@@ -23,12 +24,7 @@ void ClusterRoad::reportOf(const SweepBoxes& boxes) {
   w_.ProgressBar1.setMaximum(1);
   w_.ProgressBar1.setValue(1);
   w_.Label3.setText(QStringLiteral("扫描完成100%"));
-  w_.ProgressBar2.setVisible(true);
-  w_.ProgressBar2.setMinimum(0);
-  w_.ProgressBar2.setMaximum(1);
-  w_.Label4.setVisible(true);
-  w_.Label4.setText(QStringLiteral("碎片分析"));
-  w_.ProgressBar2.setValue(0);
+  showAnalysisBar(w_);
   in.variant = w_.variant();
   in.CaptionTag = w_.CaptionTag;
   in.lastRowText = w_.Text16.text();

@@ -8,7 +8,7 @@
 #include "sources/number_texts.h"
 #include "window/dfgh.h"
 #include "window/road_steps.h"
-#include "window/sector_road/road_guard.h"
+#include "window/road_guard.h"
 
 namespace fendral {
 

@@ -4,7 +4,7 @@
 #include "sources/number_texts.h"
 #include "window/cluster_road/cluster_road.h"
 #include "window/dfgh.h"
-#include "window/sector_road/road_guard.h"
+#include "window/road_guard.h"
 #include "window/sweep_steps.h"
 
 namespace fendral {

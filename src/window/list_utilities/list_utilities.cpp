@@ -7,7 +7,7 @@
 #include "window/dfgh.h"
 #include "window/list_utilities/list_sort.h"
 #include "window/list_utilities/saved_rows.h"
-#include "window/sector_road/road_guard.h"
+#include "window/road_guard.h"
 
 namespace fendral {
 

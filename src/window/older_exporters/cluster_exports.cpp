@@ -6,7 +6,7 @@
 #include "sources/number_texts.h"
 #include "window/dfgh.h"
 #include "window/older_exporters/older_exporters.h"
-#include "window/sector_road/road_guard.h"
+#include "window/road_guard.h"
 #include "window/window_report_host.h"
 
 namespace fendral {
@@ -38,6 +38,7 @@ void OlderExporters::showMaxLastPage(const TableExportResult& result) {
 }
 
 void OlderExporters::ok10_Click() {
+  if (w_.roadRunning) return;
   RoadGuard guard(w_.roadRunning);  // a scan started during a yield would fill the table walked
   showClusterExportStart();
   w_.disk.CloseDisk();
@@ -48,6 +49,7 @@ void OlderExporters::ok10_Click() {
 }
 
 void OlderExporters::AnalyzeFragmentHeads() {
+  if (w_.roadRunning) return;
   RoadGuard guard(w_.roadRunning);
   w_.disk.CloseDisk();
   showClusterExportStart();

@@ -4,12 +4,13 @@
 #include "report/run_list_report.h"
 #include "window/dfgh.h"
 #include "window/older_exporters/older_exporters.h"
-#include "window/sector_road/road_guard.h"
+#include "window/road_guard.h"
 #include "window/window_report_host.h"
 
 namespace fendral {
 
 void OlderExporters::ok1_Click() {
+  if (w_.roadRunning) return;
   RoadGuard guard(w_.roadRunning);  // a scan started during a yield would fill the table walked
   w_.disk.CloseDisk();
   WindowReportHost host(w_);
@@ -18,6 +19,7 @@ void OlderExporters::ok1_Click() {
 }
 
 void OlderExporters::ok_Click() {
+  if (w_.roadRunning) return;
   RoadGuard guard(w_.roadRunning);
   RunListExportInputs in;
   in.variant = w_.variant();

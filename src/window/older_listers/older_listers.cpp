@@ -18,6 +18,8 @@
 #include "sources/number_texts.h"
 #include "sources/posix/file_length.h"
 #include "window/dfgh.h"
+#include "window/road_guard.h"
+#include "window/sweep_steps.h"
 
 namespace fendral {
 
@@ -53,20 +55,6 @@ QString refuseRange(double start, double limit) {
   return {};
 }
 
-struct Running {
-  explicit Running(bool& flag) : flag_(flag) { flag_ = true; }
-  ~Running() { flag_ = false; }
-  Running(const Running&) = delete;
-  Running& operator=(const Running&) = delete;
-  bool& flag_;
-};
-
-// Closes the listers' source however the sweep ends.
-struct Opened {
-  ~Opened() { disk.CloseDisk(); }
-  DiskAccess& disk;
-};
-
 }  // namespace
 
 OlderListers::OlderListers(dfgh& w) : listerDisk(w.tree()), w_(w) {}
@@ -83,7 +71,7 @@ QString OlderListers::ScanRangePagesBySector(const QString& source) { return lis
 QString OlderListers::listDisk(DiskLister member, const QString& source) {
   // A lister started from inside another would share its access and list.
   if (running_ || w_.closing) return {};
-  const Running running(running_);
+  const RoadGuard running(running_);
   w_.ProgressBar1.setMinimum(0);
   w_.ProgressBar1.setMaximum(1);
   const double sectors = sourceSectors(source);
@@ -93,7 +81,7 @@ QString OlderListers::listDisk(DiskLister member, const QString& source) {
     return {};
   }
   if (!openSource(source)) return {};
-  const Opened opened{listerDisk};
+  const SweepSourceCloser opened(listerDisk);
   DiskProbeSource probes(listerDisk);
   WindowHost host(w_);
   show(scanDiskPages(member, probes, sectors, host, w_.Yield, maxRunIndex), probes, source, sectors);
@@ -102,7 +90,7 @@ QString OlderListers::listDisk(DiskLister member, const QString& source) {
 
 QString OlderListers::listRange(bool every4K, const QString& source) {
   if (running_ || w_.closing) return {};
-  const Running running(running_);
+  const RoadGuard running(running_);
   w_.ProgressBar1.setMinimum(0);
   w_.ProgressBar1.setMaximum(1);
   const double end = leadingNumber(w_.Text9.text());
@@ -114,7 +102,7 @@ QString OlderListers::listRange(bool every4K, const QString& source) {
     return {};
   }
   if (!openSource(source)) return {};
-  const Opened opened{listerDisk};
+  const SweepSourceCloser opened(listerDisk);
   DiskProbeSource probes(listerDisk);
   WindowHost host(w_);
   show(every4K ? scanRangePages4K(probes, start, limit, host, w_.Yield, maxRunIndex)

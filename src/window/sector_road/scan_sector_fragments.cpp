@@ -8,7 +8,7 @@
 #include "sources/number_texts.h"
 #include "window/dfgh.h"
 #include "window/list_headers.h"
-#include "window/sector_road/road_guard.h"
+#include "window/road_guard.h"
 #include "window/sector_road/sector_road.h"
 #include "window/sweep_steps.h"
 

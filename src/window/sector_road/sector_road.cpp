@@ -6,7 +6,7 @@
 #include "window/report_start.h"
 #include "window/road_steps.h"
 #include "window/sector_road/road_end.h"
-#include "window/sector_road/road_guard.h"
+#include "window/road_guard.h"
 #include "window/sector_road/sector_road.h"
 
 namespace fendral {

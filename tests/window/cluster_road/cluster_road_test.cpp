@@ -15,7 +15,7 @@
 #include "support/report_decoder.h"
 #include "window/cluster_road/cluster_road.h"
 #include "window/road_window.h"
-#include "window/sector_road/road_texts.h"
+#include "window/road_texts.h"
 #include "window/window_texts.h"
 
 namespace fendral {

@@ -16,7 +16,7 @@
 #include "support/road_reports.h"
 #include "support/temp_drive_c.h"
 #include "window/dfgh.h"
-#include "window/sector_road/road_texts.h"
+#include "window/road_texts.h"
 #include "window/sector_road/sector_road.h"
 #include "window/road_window.h"
 #include "window/window_texts.h"

@@ -1,37 +1,14 @@
 #pragma once
-// Report text in code page 936 and the writing of the report files. Every print
-// of the report is its text followed by CR LF; the files are built in memory and
-// each written whole, so no half-written file stands for a report.
-#include <QByteArray>
+// The files of one report (or list save) written whole, all or none, into the
+// folder of the drive their names give.
 #include <QByteArrayView>
 #include <QString>
-#include <QStringEncoder>
-#include <QStringView>
 
 #include <cstddef>
 #include <optional>
 #include <vector>
 
 namespace fendral {
-
-// Bytes of one report file as code page 936 (GBK, as Windows converts it: an
-// unmappable unit or a lone surrogate becomes "?").
-class Cp936Text {
- public:
-  Cp936Text();
-  // Appends text converted, then CR LF: one print to the file.
-  void print(QStringView text);
-  // Appends text converted, without a line end: a piece of a longer print.
-  void append(QStringView text);
-  const QByteArray& bytes() const { return bytes_; }
-  qsizetype size() const { return bytes_.size(); }
-
- private:
-  void put(QStringView text, bool lineEnd);
-
-  QStringEncoder encoder_;
-  QByteArray bytes_;
-};
 
 // One file to write: its name as the report forms it ("C:\Morvath..."), the
 // path on this system, and its content as pieces written in order.

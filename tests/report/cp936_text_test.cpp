@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "report/report_files.h"
+#include "report/cp936_text.h"
 
 namespace fendral {
 namespace {

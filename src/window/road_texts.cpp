@@ -1,4 +1,4 @@
-#include "window/sector_road/road_texts.h"
+#include "window/road_texts.h"
 
 namespace fendral {
 

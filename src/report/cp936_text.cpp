@@ -1,6 +1,4 @@
-#include "report/report_files.h"
-
-#include "sources/posix/drive_roots.h"
+#include "report/cp936_text.h"
 
 namespace fendral {
 
@@ -29,7 +27,5 @@ void Cp936Text::put(QStringView text, bool lineEnd) {
   }
   bytes_.resize(end - bytes_.constData());
 }
-
-QString reportFilePath(const QString& name) { return driveFilePath(name); }
 
 }  // namespace fendral
