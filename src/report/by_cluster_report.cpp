@@ -1,7 +1,5 @@
 #include "report/by_cluster_report.h"
 
-#include <algorithm>
-
 #include "report/cluster_pages.h"
 #include "report/page32_reader.h"
 #include "report/report_rows.h"
@@ -11,15 +9,18 @@
 
 namespace fendral {
 
-double clusterLastRow(const QString& lastRowText) {
-  return std::clamp(roundHalfEven(leadingNumber(lastRowText)), -1.0, static_cast<double>(FRAG_TABLE_BOUND));
-}
-
 ByClusterReportResult runByClusterReport(FragTable& t, const ByClusterReportInputs& in, const SystemTree& tree,
                                          ReportHost& host, FileOps& ops) {
+  // A FragLastRow beyond the table is refused, as by every export of the table.
+  const std::optional<double> lastRow = exportLastRow(host, in.lastRowText);
+  if (!lastRow) {
+    ByClusterReportResult refused;
+    refused.end = ReportEnd::Refused;
+    return refused;
+  }
+  const double n = *lastRow;
   ReportRun run(host, in.CaptionTag, ReportExporter::ByCluster);
   const ReportFileNames names = byClusterReportNames(MakeSourceName(in.sourceText), in.sourceTagText);
-  const double n = clusterLastRow(in.lastRowText);
   ByClusterReportResult result;
   result.MaxLastPage = maxLastPage(t, n);
   const double MaxLastPage = result.MaxLastPage;

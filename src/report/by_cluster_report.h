@@ -25,10 +25,6 @@ struct ByClusterReportResult : TableExportResult {
   ReportCounts counts;
 };
 
-// FragLastRow as a row bound: its leading number rounded half to even, no
-// further than the table's last row; below 0 walks no row.
-double clusterLastRow(const QString& lastRowText);
-
 ByClusterReportResult runByClusterReport(FragTable& table, const ByClusterReportInputs& in, const SystemTree& tree,
                                          ReportHost& host, FileOps& ops = systemFileOps());
 

@@ -39,6 +39,8 @@ bool endReport(dfgh& w, const ReportResult& result, std::int64_t pathsListed, Se
     w.Text9.setEnabled(true);
     w.Text11.setEnabled(true);
   }
+  // Refused: nothing was walked, the status box says why.
+  if (result.end == ReportEnd::Refused) return false;
   if (result.end != ReportEnd::CutShort) return true;
   // Nothing is written: an incomplete report must not pass for a complete one.
   w.Text7.setText(reportCutShortText(result.rowsDone, result.rowCount));

@@ -72,14 +72,6 @@ class ByClusterReportTest : public ::testing::Test {
   RecordingHost host;
 };
 
-TEST(ClusterLastRowTest, LeadingNumberRoundedWithinTheTable) {
-  const struct {
-    const char* text;
-    double row;
-  } cases[] = {{" 0", 0}, {"3.5", 4}, {"2.5", 2}, {"abc", 0}, {"-5", -1}, {"9e9", FRAG_TABLE_BOUND}};
-  for (const auto& c : cases) EXPECT_EQ(clusterLastRow(QString::fromLatin1(c.text)), c.row) << c.text;
-}
-
 // What the by-cluster road gives the report: row 0 reset, FragLastRow " 0".
 TEST_F(ByClusterReportTest, TheRoadsResetRowGivesTheSummaryAndNoRows) {
   setRow(0, -10, -10, -10);
@@ -163,6 +155,15 @@ TEST_F(ByClusterReportTest, FilesWrittenBothOrNone) {
   EXPECT_EQ(host.faults.size(), 1);
   EXPECT_FALSE(QFile::exists(paths().FragSaltFile));
   EXPECT_FALSE(QFile::exists(paths().FragListFile));
+}
+
+// Rows beyond the table do not exist: the report is refused, as every export
+// of the table refuses it, instead of walking a shorter table unsaid.
+TEST_F(ByClusterReportTest, ALastRowBeyondTheTableIsRefused) {
+  in.lastRowText = QStringLiteral("2000001");
+  EXPECT_EQ(run().end, ReportEnd::Refused);
+  EXPECT_FALSE(host.status.isEmpty());
+  EXPECT_FALSE(QFile::exists(paths().FragSaltFile));
 }
 
 TEST_F(ByClusterReportTest, StoppedAtAYieldWritesNothing) {

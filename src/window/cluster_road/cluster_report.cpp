@@ -34,7 +34,7 @@ void ClusterRoad::reportOf(const SweepBoxes& boxes) {
 
   WindowReportHost host(w_);
   lastReport = runByClusterReport(*w_.frags, in, w_.tree(), host, *w_.fileOps);
-  w_.Text35 = decimalText(lastReport.MaxLastPage);
+  if (lastReport.end != ReportEnd::Refused) w_.Text35 = decimalText(lastReport.MaxLastPage);
   if (!endReport(w_, lastReport, lastReport.pathsListed)) return;
   w_.Label4.setText(QStringLiteral("碎片分析完成100%"));
   w_.Label3.setText(QStringLiteral("扫描分析完成100%"));
