@@ -67,12 +67,13 @@ QString dfgh::ScanSectorFragments(const QString& source) {
   setFragmentListHeaders(ListView1);
   ProgressBar1.setMinimum(0);
   ProgressBar1.setMaximum(1);
+  // Made before the sweep: its reader thread reads through it until the sweep ends.
+  DiskChunkSource chunks(scanDisk, plan.ScanEndSector, source);
   SectorSweep sweep(plan);
   emptyForScan(*frags, Yield);
   double FragBatchNo = 0;
   Text57.setText(QStringLiteral("0"));
 
-  DiskChunkSource chunks(scanDisk, plan.ScanEndSector, source);
   FragTableSink sink(
       *frags,
       [&] {
