@@ -52,10 +52,7 @@ Fill readChunk(const ScanPlan& plan, std::int64_t k, ChunkSource& source, std::s
 
 int readAheadBuffers(const ScanPlan& plan) { return plan.chunkReadBytes() <= kMaxReadAheadBytes ? 2 : 1; }
 
-ChunkReader::ChunkReader(const ScanPlan& plan, int buffers) : plan_(plan) {
-  slots_.reserve(static_cast<std::size_t>(std::max(buffers, 1)));
-  for (int k = 0; k < std::max(buffers, 1); ++k) slots_.emplace_back(static_cast<std::size_t>(plan.chunkReadBytes()));
-  // Started now, so that it is running by the first chunk.
+ChunkReader::ChunkReader(const ScanPlan& plan, int buffers) : plan_(plan), slots_(std::max(buffers, 1)) {
   thread_ = std::thread([this] { run(); });
 }
 
@@ -78,14 +75,18 @@ void ChunkReader::run() {
     if (quit_) return;
     const std::int64_t k = next_;
     Slot& slot = slotOf(k);
-    const std::uint8_t* previous = previousWhole_ ? slotOf(k - 1).buffer.bytes().data() : nullptr;
+    const std::uint8_t* previous = previousWhole_ ? slotOf(k - 1).buffer->bytes().data() : nullptr;
     ChunkSource& source = *source_;
     slot.use = Use::Reading;
     lock.unlock();
     Fill fill;
     std::exception_ptr failure;
     try {
-      fill = readChunk(plan_, k, source, slot.buffer.bytes(), previous);
+      // Each buffer is made when it is first read into, here rather than on
+      // the caller's thread: mapping a chunk's memory takes tens of
+      // milliseconds at times, and so the first chunk waits for one buffer only.
+      if (!slot.buffer) slot.buffer.emplace(static_cast<std::size_t>(plan_.chunkReadBytes()));
+      fill = readChunk(plan_, k, source, slot.buffer->bytes(), previous);
     } catch (...) {
       failure = std::current_exception();
     }
@@ -141,7 +142,7 @@ ChunkReader::Chunk ChunkReader::take(std::int64_t c, ChunkSource& source) {
   }
   slot.use = Use::Taken;
   expected_ = c + 1;
-  return {slot.buffer.bytes(), slot.carried};
+  return {slot.buffer->bytes(), slot.carried};
 }
 
 void ChunkReader::stop() {
@@ -150,8 +151,11 @@ void ChunkReader::stop() {
 }
 
 std::span<std::uint8_t> ChunkReader::callerBuffer() {
-  stop();
-  return slots_.front().buffer.bytes();
+  std::unique_lock lock(mutex_);
+  stopLocked(lock);
+  Slot& first = slots_.front();
+  if (!first.buffer) first.buffer.emplace(static_cast<std::size_t>(plan_.chunkReadBytes()));
+  return first.buffer->bytes();
 }
 
 }  // namespace fendral

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <exception>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <thread>
 #include <vector>
@@ -26,7 +27,7 @@ int readAheadBuffers(const ScanPlan& plan);
 class ChunkReader {
  public:
   ChunkReader(const ScanPlan& plan, int buffers);
-  // Waits for the read in flight, then ends the thread.
+  // Waits for the read in flight, then ends the thread and frees the buffers.
   ~ChunkReader();
   ChunkReader(const ChunkReader&) = delete;
   ChunkReader& operator=(const ChunkReader&) = delete;
@@ -58,8 +59,7 @@ class ChunkReader {
  private:
   enum class Use { Free, Reading, Ready, Taken };
   struct Slot {
-    explicit Slot(std::size_t bytes) : buffer(bytes) {}
-    ChunkBuffer buffer;
+    std::optional<ChunkBuffer> buffer;  // made when first read into
     Use use = Use::Free;
     std::int64_t chunk = -1;
     std::int32_t carried = 0;
@@ -72,12 +72,13 @@ class ChunkReader {
   void stopLocked(std::unique_lock<std::mutex>& lock);
 
   const ScanPlan plan_;
-  std::vector<Slot> slots_;
 
   std::mutex mutex_;
   std::condition_variable readerWake_;
   std::condition_variable chunkDone_;
-  // Everything below is guarded by mutex_.
+  // Everything below is guarded by mutex_, but for the bytes of a slot that
+  // is being read into.
+  std::vector<Slot> slots_;
   ChunkSource* source_ = nullptr;  // null: nothing to read
   std::int64_t next_ = 0;          // the next chunk the thread reads
   std::int64_t last_ = -1;         // the last chunk it reads

@@ -4,7 +4,9 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace fendral::test {
@@ -17,5 +19,43 @@ double median(std::vector<double> values);
 
 // Peak resident memory of the process so far, in MiB (getrusage).
 double peakRssMb();
+
+// The load average of the last minute (/proc/loadavg), -1 when unknown.
+double loadAverage();
+
+// Writes the file's pages back and drops them from the page cache, so that
+// the next read of it comes from the disk. Returns the fraction of its pages
+// still cached afterwards (mincore), -1 when it cannot be opened.
+double evictFromPageCache(const QString& path);
+
+// One timed run of a cold series, in the order run.
+struct ColdRun {
+  bool plain = false;  // the plain read, else the program
+  double seconds = 0;
+};
+
+// The program run `runs` times and the plain read of `path` as often, each
+// with the file evicted first, in blocks of plain, program, program, plain:
+// neither always follows the other. An untimed plain read comes first. `run` returns false when the program
+// failed; the series is empty when a run failed or the file stayed cached.
+std::vector<ColdRun> coldSeries(const QString& path, int runs, std::span<std::uint8_t> block,
+                                const std::function<bool()>& run);
+
+struct ColdRatio {
+  double ratio = 0;          // median of plain read time / program time over the pairs
+  int pairs = 0;
+  double programSeconds = 0;  // medians of the runs
+  double plainSeconds = 0;
+};
+
+// Cold reads here come in two speeds (about 1.5 s and 4 s for 4 GiB), whichever
+// reader it is: each program run is paired with the nearest plain read of the
+// same speed. Runs split into the two speeds at the largest step between the
+// sorted plain read times, when that step is at least 1.4 times; otherwise all
+// runs are of one speed.
+ColdRatio pairedColdRatio(const std::vector<ColdRun>& runs);
+
+// The series as "r1.52 p1.49 ...": r a plain read, p the program, in seconds.
+std::string coldRunsText(const std::vector<ColdRun>& runs);
 
 }  // namespace fendral::test
