@@ -12,17 +12,14 @@ namespace fendral {
 
 class ChunkBuffer {
  public:
-  // `bytes` bytes, all zero. Throws std::bad_alloc when the memory is not there.
+  // `bytes` bytes, all zero.
   explicit ChunkBuffer(std::size_t bytes);
   std::span<std::uint8_t> bytes() const { return {data_.get(), size_}; }
 
  private:
   struct Free {
-    std::size_t mapped = 0;
     void operator()(std::uint8_t* p) const;
   };
-  static std::unique_ptr<std::uint8_t, Free> allocate(std::size_t bytes);
-
   std::unique_ptr<std::uint8_t, Free> data_;
   std::size_t size_;
 };
