@@ -31,7 +31,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr std::uint64_t kImageSectors = std::uint64_t{1} << 23;  // 4 GiB
 constexpr int kRounds = 7;
-constexpr int kColdRuns = 10;
+constexpr int kColdRuns = 12;
 
 double secondsSince(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
 

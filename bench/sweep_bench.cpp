@@ -39,7 +39,7 @@ constexpr std::uint64_t kImageSectors = 8'400'000;  // 4.005 GiB
 constexpr std::size_t kPlainBlock = 16 << 20;
 constexpr std::size_t kWriteBlock = 4 << 20;
 constexpr int kRounds = 11;
-constexpr int kColdRuns = 10;
+constexpr int kColdRuns = 12;
 
 double seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
 

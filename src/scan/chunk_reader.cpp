@@ -1,6 +1,7 @@
 #include "scan/chunk_reader.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 #include "scan/page_checksum.h"
@@ -12,6 +13,8 @@ namespace {
 
 // Above this a chunk gets one buffer: a look-ahead of some 14,000 pages.
 constexpr std::int64_t kMaxReadAheadBytes = std::int64_t{256} << 20;
+// How long a take waits between two calls of its caller's whileWaiting.
+constexpr std::chrono::milliseconds kWaitSlice{2};
 
 struct Fill {
   std::int32_t carried = 0;
@@ -119,7 +122,7 @@ void ChunkReader::stopLocked(std::unique_lock<std::mutex>& lock) {
   previousWhole_ = false;
 }
 
-ChunkReader::Chunk ChunkReader::take(std::int64_t c, ChunkSource& source) {
+ChunkReader::Chunk ChunkReader::take(std::int64_t c, ChunkSource& source, const std::function<void()>& whileWaiting) {
   std::unique_lock lock(mutex_);
   if (&source != source_ || c != expected_) {
     stopLocked(lock);
@@ -133,7 +136,12 @@ ChunkReader::Chunk ChunkReader::take(std::int64_t c, ChunkSource& source) {
   readerWake_.notify_one();
   Slot& slot = slotOf(c);
   const auto ready = [&] { return slot.use == Use::Ready && slot.chunk == c; };
-  chunkDone_.wait(lock, [&] { return ready() || failure_; });
+  while (!chunkDone_.wait_for(lock, kWaitSlice, [&] { return ready() || failure_; })) {
+    if (!whileWaiting) continue;
+    lock.unlock();
+    whileWaiting();
+    lock.lock();
+  }
   if (!ready()) {
     const std::exception_ptr failure = failure_;
     stopLocked(lock);

@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <span>
@@ -47,8 +48,9 @@ class ChunkReader {
   // sequence, from one source, the chunks are read one ahead; any other call
   // stops the reading and starts again at c. The source must stay valid, and
   // be read by nobody else, until stop(), the destructor, or a take from
-  // another source. Rethrows what the source threw.
-  Chunk take(std::int64_t c, ChunkSource& source);
+  // another source. Rethrows what the source threw. While the chunk is not
+  // there yet, `whileWaiting` is called every few milliseconds.
+  Chunk take(std::int64_t c, ChunkSource& source, const std::function<void()>& whileWaiting = {});
 
   // Waits for the read in flight and reads no further.
   void stop();

@@ -141,12 +141,23 @@ class GatedSource : public ChunkSource {
     --inFlight_;
     return n;
   }
+  bool blocked() {
+    std::lock_guard lock(mutex_);
+    return inFlight_ > 0 && at_ >= gate_ && !open_;
+  }
   void waitUntilBlocked() {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [&] { return inFlight_ > 0 && at_ >= gate_; });
   }
   void open() {
     std::lock_guard lock(mutex_);
+    open_ = true;
+    changed_.notify_all();
+  }
+  // Opens the gate after `delay` unless it was opened before.
+  void openAfter(std::chrono::milliseconds delay) {
+    std::unique_lock lock(mutex_);
+    changed_.wait_for(lock, delay, [&] { return open_; });
     open_ = true;
     changed_.notify_all();
   }
@@ -182,10 +193,7 @@ TEST(ChunkReaderTest, StoppingWaitsForTheReadInFlightAndReadsNoFurther) {
     reader->take(0, source);
     reader->take(1, source);  // chunk 0's buffer is free: chunk 2 is read ahead
     source.waitUntilBlocked();
-    std::thread opener([&] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      source.open();
-    });
+    std::thread opener([&] { source.openAfter(std::chrono::milliseconds(50)); });
     if (destroy)
       reader.reset();
     else
@@ -196,6 +204,26 @@ TEST(ChunkReaderTest, StoppingWaitsForTheReadInFlightAndReadsNoFurther) {
     ASSERT_FALSE(starts.empty());
     EXPECT_LT(starts.back(), 3 * SCAN_CHUNK_SECTORS) << "chunk 3 was read, destroy " << destroy;
   }
+}
+
+// A read that keeps the caller waiting does not keep it from running its
+// message loop: here the callback itself lets the read go on.
+TEST(ChunkReaderTest, TheCallerIsCalledBackWhileItWaits) {
+  const ScanImage image = numberedImage();
+  const ScanPlan plan = planScan(inputsForSource(kSource));
+  GatedSource source(image, 0);
+  ChunkReader reader(plan, 2);
+  bool openedWhileWaiting = false;
+  std::thread fallback([&] { source.openAfter(std::chrono::seconds(10)); });
+  const ChunkReader::Chunk chunk = reader.take(0, source, [&] {
+    if (!source.blocked()) return;
+    openedWhileWaiting = true;
+    source.open();
+  });
+  fallback.join();
+  EXPECT_TRUE(openedWhileWaiting);
+  const std::vector<std::uint8_t> expected = expectedChunk(plan, image, 0);
+  EXPECT_TRUE(std::equal(expected.begin(), expected.end(), chunk.bytes.begin()));
 }
 
 }  // namespace

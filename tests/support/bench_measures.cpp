@@ -91,7 +91,7 @@ std::vector<ColdRun> coldSeries(const QString& path, int runs, std::span<std::ui
 }
 
 ColdRatio pairedColdRatio(const std::vector<ColdRun>& runs) {
-  constexpr double kSpeedStep = 1.4;
+  constexpr double kSpeedStep = 1.25;
   std::vector<double> plain;
   for (const ColdRun& r : runs)
     if (r.plain) plain.push_back(r.seconds);

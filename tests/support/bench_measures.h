@@ -36,7 +36,9 @@ struct ColdRun {
 
 // The program run `runs` times and the plain read of `path` as often, each
 // with the file evicted first, in blocks of plain, program, program, plain:
-// neither always follows the other. An untimed plain read comes first. `run` returns false when the program
+// neither always follows the other, and over 12 runs each kind takes every
+// place of a cycle of 2 or 3 runs equally often. An untimed plain read comes
+// first. `run` returns false when the program
 // failed; the series is empty when a run failed or the file stayed cached.
 std::vector<ColdRun> coldSeries(const QString& path, int runs, std::span<std::uint8_t> block,
                                 const std::function<bool()>& run);
@@ -48,11 +50,11 @@ struct ColdRatio {
   double plainSeconds = 0;
 };
 
-// Cold reads here come in two speeds (about 1.5 s and 4 s for 4 GiB), whichever
-// reader it is: each program run is paired with the nearest plain read of the
-// same speed. Runs split into the two speeds at the largest step between the
-// sorted plain read times, when that step is at least 1.4 times; otherwise all
-// runs are of one speed.
+// Cold reads here come in two speeds by turns, whichever reader it is (4 GiB
+// in about 1.5 s, or in 2 to 4 s): each program run is paired with the nearest
+// plain read of the same speed. Runs split into the two speeds at the largest
+// step between the sorted plain read times, when that step is at least 1.25
+// times; otherwise all runs are of one speed.
 ColdRatio pairedColdRatio(const std::vector<ColdRun>& runs);
 
 // The series as "r1.52 p1.49 ...": r a plain read, p the program, in seconds.
