@@ -1,9 +1,10 @@
 // The whole by-sector road as the program runs it, with its real window made
 // off-screen: from the tick of the timer raw (its one-second arming delay left
-// out) to the closed report files, over a synthetic image of 4 GiB in the page
-// cache, side by side with a plain sequential read of the same file in 16 MiB
-// blocks. Prints the ratio of the two speeds, the peak memory of the process
-// and the longest time the message loop waited during the road.
+// out) to the closed report files, over a synthetic image of 4 GiB, side by
+// side with a plain sequential read of the same file in 16 MiB blocks: warm
+// (the image in the page cache) and cold (evicted before every run). Prints
+// the ratios of the two speeds, the peak memory of the process and the longest
+// time the message loop waited during the road.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -31,6 +32,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr std::uint64_t kImageSectors = std::uint64_t{1} << 23;  // 4 GiB
 constexpr int kRounds = 7;
+constexpr int kColdRuns = 12;
 
 double secondsSince(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
 
@@ -108,6 +110,7 @@ int main(int argc, char** argv) {
   std::vector<std::uint8_t> block(16 << 20);
   plainReadSeconds(imagePath, block);  // into the page cache
 
+  const double loadAtStart = test::loadAverage();
   std::vector<double> road, plain;
   double maxGapMs = 0;
   bool complete = true;
@@ -127,6 +130,20 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "road_bench: the road did not complete: %s\n", qPrintable(state.Text7.text()));
     return 1;
   }
+
+  double coldMaxGapMs = 0;
+  const std::vector<test::ColdRun> cold = test::coldSeries(imagePath, kColdRuns, block, [&] {
+    state.Command800_Click();
+    state.Yield.resetLoopGap();
+    state.raw.tick();
+    coldMaxGapMs = std::max(coldMaxGapMs, std::chrono::duration<double, std::milli>(state.Yield.maxLoopGap()).count());
+    return state.sectorRoad->lastScanOutcome.kind == ScanOutcome::Kind::Complete;
+  });
+  if (cold.empty()) {
+    std::fprintf(stderr, "road_bench: a cold road failed or the image stayed in the page cache\n");
+    return 1;
+  }
+  const test::ColdRatio coldRatio = test::pairedColdRatio(cold);
   const double roadS = test::median(road), plainS = test::median(plain);
   const double gib = kImageSectors * 512.0 / (1 << 30);
   std::printf("road_vs_read_ratio: %.3f\n", plainS / roadS);
@@ -136,5 +153,12 @@ int main(int argc, char** argv) {
   std::printf("road_fragments: %zu\n", runs);
   std::printf("road_peak_rss_mb: %.0f\n", test::peakRssMb());
   std::printf("road_max_loop_gap_ms: %.1f\n", maxGapMs);
+  std::printf("cold_road_vs_read_ratio: %.3f\n", coldRatio.ratio);
+  std::printf("cold_road_pairs: %d\n", coldRatio.pairs);
+  std::printf("cold_road_runs_s: %s\n", test::coldRunsText(cold).c_str());
+  std::printf("cold_road_gib_s: %.2f\n", gib / coldRatio.programSeconds);
+  std::printf("cold_road_plain_read_gib_s: %.2f\n", gib / coldRatio.plainSeconds);
+  std::printf("cold_road_max_loop_gap_ms: %.1f\n", coldMaxGapMs);
+  std::printf("road_load_average_1min: %.2f %.2f\n", loadAtStart, test::loadAverage());
   return 0;
 }

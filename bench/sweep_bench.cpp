@@ -1,9 +1,11 @@
 // The by-sector scan as the window runs it (ScanSectorFragments on a window
-// state without a view) over a synthetic image of 2 GiB in the page cache,
-// against a plain sequential read of the same file in 16 MiB blocks. The two
-// alternate round by round so that both see the same load; medians are
-// compared. Also the parts of the scan timed on their own, and the peak memory.
+// state without a view) over a synthetic image of 4 GiB, against a plain
+// sequential read of the same file in 16 MiB blocks: warm (the image in the
+// page cache) and cold (evicted before every run). The two alternate so that
+// both see the same load; medians are compared. Also the parts of the scan
+// timed on their own, and the peak memory.
 #include <QDir>
+#include <QFile>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -35,10 +37,11 @@ using test::median;
 using test::peakRssMb;
 using test::plainRead;
 
-constexpr std::uint64_t kImageSectors = 4'200'000;  // 2.003 GiB
+constexpr std::uint64_t kImageSectors = 8'400'000;  // 4.005 GiB
 constexpr std::size_t kPlainBlock = 16 << 20;
 constexpr std::size_t kWriteBlock = 4 << 20;
 constexpr int kRounds = 11;
+constexpr int kColdRuns = 12;
 
 double seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
 
@@ -164,6 +167,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "sweep_bench: cannot write %s\n", qPrintable(path));
     return 1;
   }
+  // Written back first, so that neither the warm rounds nor the first eviction wait for it.
+  if (QFile file(path); file.open(QIODevice::ReadOnly)) ::fsync(file.handle());
   std::vector<std::uint8_t> block(kPlainBlock);
   const std::uint64_t bytes = plainRead(path, block);  // into the page cache
   const double rssBefore = peakRssMb();
@@ -172,7 +177,7 @@ int main(int argc, char** argv) {
   w.Text3.setText(path);
   w.Text9.setText(QString::number(kImageSectors));
   w.Text10.setText(QString::number(kImageSectors));
-  const double loadAtStart = loadAverage();
+  const double loadAtStart = test::loadAverage();
 
   std::vector<double> plain, swept, engine, engineYields, emptying;
   int engineRows = 0;
@@ -203,6 +208,16 @@ int main(int argc, char** argv) {
     emptyForScan(*w.frags, w.Yield);
     emptying.push_back(seconds(t0));
   }
+  const std::vector<test::ColdRun> cold = test::coldSeries(path, kColdRuns, block, [&w] {
+    w.ScanSectorFragments(w.Text3.text());
+    return w.sectorRoad->lastScanOutcome.kind == ScanOutcome::Kind::Complete;
+  });
+  if (cold.empty()) {
+    std::fprintf(stderr, "sweep_bench: a cold scan failed or the image stayed in the page cache\n");
+    return 1;
+  }
+  const test::ColdRatio coldRatio = test::pairedColdRatio(cold);
+
   const double gb = static_cast<double>(bytes) / 1e9;
   std::printf("sweep_image_gib: %.3f\n", static_cast<double>(bytes) / (1u << 30));
   std::printf("sweep_image_fragments_written: %d\n", fragments);
@@ -216,8 +231,13 @@ int main(int argc, char** argv) {
   std::printf("sweep_ms: %.1f\n", median(swept) * 1e3);
   std::printf("sweep_wiring_ms: %.1f\n", (median(swept) - median(engineYields)) * 1e3);
   std::printf("sweep_table_emptying_ms: %.1f\n", median(emptying) * 1e3);
+  std::printf("cold_sweep_vs_read_ratio: %.3f\n", coldRatio.ratio);
+  std::printf("cold_sweep_pairs: %d\n", coldRatio.pairs);
+  std::printf("cold_sweep_runs_s: %s\n", test::coldRunsText(cold).c_str());
+  std::printf("cold_sweep_gbps: %.2f\n", gb / coldRatio.programSeconds);
+  std::printf("cold_sweep_plain_read_gbps: %.2f\n", gb / coldRatio.plainSeconds);
   std::printf("sweep_peak_rss_mb: %.0f\n", peakRssMb());
   std::printf("sweep_rss_before_window_mb: %.0f\n", rssBefore);
-  std::printf("sweep_load_average_1min: %.2f %.2f\n", loadAtStart, loadAverage());
+  std::printf("sweep_load_average_1min: %.2f %.2f\n", loadAtStart, test::loadAverage());
   return 0;
 }

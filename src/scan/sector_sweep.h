@@ -1,13 +1,13 @@
 #pragma once
-// One by-sector sweep without its device and its window: owns the chunk buffer,
-// the chunk arrays and the run state, reads each chunk from a ChunkSource and
-// runs passes 1 to 3 on it.
+// One by-sector sweep without its device and its window: owns the chunk
+// reader, the chunk arrays and the run state, takes each chunk from a
+// ChunkSource and runs passes 1 to 3 on it.
 #include <cstddef>
 #include <cstdint>
 #include <span>
 
 #include "scan/chunk_arrays.h"
-#include "scan/chunk_buffer.h"
+#include "scan/chunk_reader.h"
 #include "scan/chunk_source.h"
 #include "scan/fragment.h"
 #include "scan/fragment_assembly.h"
@@ -26,27 +26,32 @@ class SectorSweep {
   // of plan().chunkReadBytes() bytes (fewer where the chunk reaches
   // ScanEndSector: none of the bytes beyond it are looked at), passes 1 to 3.
   // Bytes the read does not deliver count as zero, so that no earlier chunk's
-  // bytes are ever taken for this chunk's sectors. Instantiated for NoYield and
-  // Yielder.
+  // bytes are ever taken for this chunk's sectors. The reads are made on the
+  // sweep's own thread, chunk c + 1 while chunk c is tested: the source must
+  // outlive the sweep (or the next call with another source) and be read by
+  // nobody else meanwhile. Instantiated for NoYield and Yielder.
   template <class YieldFn>
   void sweepChunk(std::int64_t c, ChunkSource& source, FragmentSink& sink, YieldFn& yield);
 
-  // Passes 1 to 3 over the buffer as it stands, as chunk c (a caller that
+  // Passes 1 to 3 over chunkBuffer() as it stands, as chunk c (a caller that
   // fills the buffer itself uses only this one).
   template <class YieldFn>
   void sweepChunk(std::int64_t c, FragmentSink& sink, YieldFn& yield);
 
-  std::span<std::uint8_t> chunkBuffer() { return buffer_.bytes(); }
+  // Stops the reading ahead: the buffer is the caller's to fill.
+  std::span<std::uint8_t> chunkBuffer() { return reader_.callerBuffer(); }
   const ChunkArrays& arrays() const { return arrays_; }
   const RunState& runState() const { return run_; }
 
  private:
+  template <class YieldFn>
+  void testChunk(std::int64_t c, std::span<const std::uint8_t> bytes, std::int32_t carried, FragmentSink& sink,
+                 YieldFn& yield);
+
   ScanPlan plan_;
-  ChunkBuffer buffer_;
   ChunkArrays arrays_;
   RunState run_;
-  // The last chunk whose every byte was read, -2 when the one before was not.
-  std::int64_t wholeChunk_ = -2;
+  ChunkReader reader_;
 };
 
 }  // namespace fendral

@@ -1,11 +1,15 @@
 #include "support/bench_measures.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace fendral::test {
 
@@ -28,14 +32,10 @@ double median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
-bool evictFromPageCache(const QString& path) {
-  const int fd = ::open(path.toUtf8().constData(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  // Dirty pages stay in the cache: they must be on the disk first.
-  ::fdatasync(fd);
-  ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
-  ::close(fd);
-  return true;
+double peakRssMb() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;  // KiB on Linux
 }
 
 double loadAverage() {
@@ -47,10 +47,94 @@ double loadAverage() {
   return load;
 }
 
-double peakRssMb() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;  // KiB on Linux
+double evictFromPageCache(const QString& path) {
+  const int fd = ::open(path.toUtf8().constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  ::fdatasync(fd);  // dirty pages cannot be dropped
+  ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+  double cached = 0;
+  const off_t bytes = ::lseek(fd, 0, SEEK_END);
+  const long pageBytes = ::sysconf(_SC_PAGESIZE);
+  if (bytes > 0) {
+    void* map = ::mmap(nullptr, static_cast<std::size_t>(bytes), PROT_READ, MAP_SHARED, fd, 0);
+    if (map == MAP_FAILED) {
+      cached = 1;
+    } else {
+      std::vector<unsigned char> resident(static_cast<std::size_t>((bytes + pageBytes - 1) / pageBytes));
+      if (::mincore(map, static_cast<std::size_t>(bytes), resident.data()) == 0)
+        cached = static_cast<double>(std::count_if(resident.begin(), resident.end(),
+                                                   [](unsigned char r) { return (r & 1) != 0; })) /
+                 static_cast<double>(resident.size());
+      else
+        cached = 1;
+      ::munmap(map, static_cast<std::size_t>(bytes));
+    }
+  }
+  ::close(fd);
+  return cached;
+}
+
+std::vector<ColdRun> coldSeries(const QString& path, int runs, std::span<std::uint8_t> block,
+                                const std::function<bool()>& run) {
+  constexpr double kMostCached = 0.01;
+  std::vector<ColdRun> series;
+  // The first read of a freshly written file is slower than any after it: not timed.
+  if (evictFromPageCache(path) > kMostCached || plainRead(path, block) == 0) return {};
+  for (int k = 0; k < 2 * runs; ++k) {
+    const bool plain = k % 4 == 0 || k % 4 == 3;
+    if (evictFromPageCache(path) > kMostCached) return {};
+    const auto t0 = std::chrono::steady_clock::now();
+    if (plain ? plainRead(path, block) == 0 : !run()) return {};
+    series.push_back({plain, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count()});
+  }
+  return series;
+}
+
+ColdRatio pairedColdRatio(const std::vector<ColdRun>& runs) {
+  constexpr double kSpeedStep = 1.25;
+  std::vector<double> plain;
+  for (const ColdRun& r : runs)
+    if (r.plain) plain.push_back(r.seconds);
+  std::sort(plain.begin(), plain.end());
+  double threshold = INFINITY;
+  double step = kSpeedStep;
+  for (std::size_t k = 1; k < plain.size(); ++k)
+    if (plain[k] >= step * plain[k - 1]) {
+      step = plain[k] / plain[k - 1];
+      threshold = std::sqrt(plain[k] * plain[k - 1]);
+    }
+  const auto slow = [threshold](const ColdRun& r) { return r.seconds > threshold; };
+
+  ColdRatio result;
+  std::vector<double> ratios, program;
+  for (std::size_t k = 0; k < runs.size(); ++k) {
+    if (runs[k].plain) continue;
+    program.push_back(runs[k].seconds);
+    // The nearest plain read of the same speed, the earlier one of two as near.
+    const ColdRun* pair = nullptr;
+    for (std::size_t d = 1; d < runs.size() && !pair; ++d)
+      for (const std::size_t j : {k - d, k + d})  // k - d wraps past the end when d > k
+        if (j < runs.size() && runs[j].plain && slow(runs[j]) == slow(runs[k])) {
+          pair = &runs[j];
+          break;
+        }
+    if (pair) ratios.push_back(pair->seconds / runs[k].seconds);
+  }
+  result.ratio = median(ratios);
+  result.pairs = static_cast<int>(ratios.size());
+  result.programSeconds = median(program);
+  result.plainSeconds = median(plain);
+  return result;
+}
+
+std::string coldRunsText(const std::vector<ColdRun>& runs) {
+  std::string text;
+  char run[32];
+  for (const ColdRun& r : runs) {
+    std::snprintf(run, sizeof run, "%s%c%.2f", text.empty() ? "" : " ", r.plain ? 'r' : 'p', r.seconds);
+    text += run;
+  }
+  return text;
 }
 
 }  // namespace fendral::test

@@ -39,12 +39,13 @@ QString SectorRoad::ScanSectorFragments(const QString& source) {
   setFragmentListHeaders(w_.ListView1);
   w_.ProgressBar1.setMinimum(0);
   w_.ProgressBar1.setMaximum(1);
+  // Made before the sweep: its reader thread reads through it until the sweep ends.
+  DiskChunkSource chunks(scanDisk, plan.ScanEndSector, source);
   SectorSweep sweep(plan);
   emptyForScan(*w_.frags, w_.Yield);
   double FragBatchNo = 0;
   w_.Text57.setText(QStringLiteral("0"));
 
-  DiskChunkSource chunks(scanDisk, plan.ScanEndSector, source);
   FragTableSink sink(
       *w_.frags,
       [&] {

@@ -61,6 +61,14 @@ class ScanSectorFragmentsTest : public ::testing::Test {
     chooseSource(image->path(), sectors);
     return *image;
   }
+  // 300,000 sectors (chunks 0 to 10) with a fragment of 41 pages every 30,011 sectors.
+  void makeNineFragments() {
+    DiskImage& img = makeImage(300'000);
+    for (std::uint64_t k = 0; k < 9; ++k)
+      img.putFragment({.startSector = 1'001 + 30'011 * k,
+                       .firstPage = 100 + 1'000 * static_cast<std::uint32_t>(k),
+                       .lastPage = 140 + 1'000 * static_cast<std::uint32_t>(k)});
+  }
   void chooseSource(const QString& path, double sectors) {
     w.Text3.setText(path);
     w.Text9.setText(QString::number(sectors, 'f', 0));
@@ -334,11 +342,7 @@ TEST_F(ScanSectorFragmentsTest, ASourceShorterThanTheEndSectorIsScannedAsFarAsIt
 // One handle shared with the window would let a sector read made during the
 // scan close the scan's source; the scan's own access keeps it.
 TEST_F(ScanSectorFragmentsTest, SectorReadsDuringTheScanDoNotDisturbIt) {
-  DiskImage& img = makeImage(300'000);
-  for (std::uint64_t k = 0; k < 9; ++k)
-    img.putFragment({.startSector = 1'001 + 30'011 * k,
-                     .firstPage = 100 + 1'000 * static_cast<std::uint32_t>(k),
-                     .lastPage = 140 + 1'000 * static_cast<std::uint32_t>(k)});
+  makeNineFragments();
   scan();
   const std::vector<TableRow> undisturbed = rows();
   ASSERT_EQ(undisturbed.size(), 9u);
@@ -390,6 +394,38 @@ TEST_F(ScanSectorFragmentsTest, ClosingTheWindowEndsTheScan) {
   }
   // The files of the batch reported before the close stay.
   EXPECT_TRUE(QFile::exists(batchFiles(u" 1").FragListFile));
+}
+
+// A close during chunk c leaves the read of chunk c + 1 in flight on the
+// scan's reader thread: it is waited for before the source is closed and the
+// buffers freed, and the next scan sweeps the source whole.
+TEST_F(ScanSectorFragmentsTest, AScanClosedAtAnyChunkLeavesNoReadBehind) {
+  makeNineFragments();
+  scan();
+  const std::vector<TableRow> whole = rows();
+  ASSERT_EQ(whole.size(), 9u);
+
+  // The bar moves before each of the chunks 0 to 9 (ChunkCount).
+  for (int closeIn = 0; closeIn <= 9; ++closeIn) {
+    w.ProgressBar1.setValue(-1);
+    double seen = -1;
+    int chunk = -1;
+    const auto watch = QObject::connect(&w.ProgressBar1, &Control::changed, [&] {
+      if (w.ProgressBar1.value() == seen) return;
+      seen = w.ProgressBar1.value();
+      if (++chunk == closeIn) w.closing = true;
+    });
+    scan();
+    QObject::disconnect(watch);
+    EXPECT_EQ(chunk, closeIn);
+    EXPECT_EQ(w.sectorRoad->lastScanOutcome.kind, Kind::Stopped) << closeIn;
+    EXPECT_TRUE(w.sectorRoad->scanDisk.openDescriptors().empty()) << closeIn;
+
+    w.closing = false;
+    scan();
+    EXPECT_EQ(w.sectorRoad->lastScanOutcome.kind, Kind::Complete) << closeIn;
+    EXPECT_EQ(rows(), whole) << closeIn;
+  }
 }
 
 TEST_F(ScanSectorFragmentsTest, RealDataFilesAreOneFragmentEach) {

@@ -1,0 +1,230 @@
+// The chunks the reader thread hands over, and how it stops.
+#include "scan/chunk_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+#include "scan/page_checksum.h"
+#include "scan/page_recognition.h"
+#include "scan/scan_image.h"
+
+namespace fendral {
+namespace {
+
+using test::ImageSource;
+using test::inputsForSource;
+using test::ScanImage;
+
+constexpr std::size_t kSource = 120'000;  // chunks 0 to 5, the last two beyond the end
+
+// A sector byte that differs from sector to sector and is never zero.
+ScanImage numberedImage() {
+  ScanImage image(kSource);
+  for (std::size_t s = 0; s < kSource; ++s) std::fill_n(image.sector(s), 512, static_cast<std::uint8_t>(1 + s % 251));
+  return image;
+}
+
+// What a sweep reading chunk c alone sees in the bytes it looks at: the
+// source's bytes from the chunk's start, zero from the first sector the read
+// does not deliver (ImageSource: a read stops before sector badFrom, one that
+// starts from there to badTo delivers nothing).
+std::vector<std::uint8_t> expectedChunk(const ScanPlan& plan, const ScanImage& image, std::int64_t c,
+                                        std::size_t badFrom = SIZE_MAX, std::size_t badTo = SIZE_MAX) {
+  const std::size_t start = static_cast<std::size_t>(plan.chunkStartSector(c));
+  const std::size_t needed = std::min<std::size_t>(static_cast<std::size_t>(plan.chunkReadBytes()),
+                                                   (takeableSectors(plan, c) + SECTORS_PER_PAGE) * SECTOR_BYTES);
+  std::size_t end = image.sectors();
+  if (start < badFrom) end = std::min(end, badFrom);
+  else if (start < badTo) end = start;
+  std::vector<std::uint8_t> bytes(needed, 0);
+  for (std::size_t k = 0; k < needed && start + k / SECTOR_BYTES < end; ++k)
+    bytes[k] = image.bytes()[start * SECTOR_BYTES + k];
+  return bytes;
+}
+
+// Every chunk, taken in sequence, holds what a read of it alone would give,
+// carried or not, with one buffer or two.
+TEST(ChunkReaderTest, ChunksTakenInSequenceHoldTheirOwnBytes) {
+  const ScanImage image = numberedImage();
+  const ScanPlan plan = planScan(inputsForSource(kSource));
+  const std::int32_t lookAhead = plan.ChunkSpan - SCAN_CHUNK_SECTORS;
+  const struct {
+    const char* what;
+    std::size_t badFrom, badTo;
+    std::vector<std::int32_t> carried;
+  } cases[] = {
+      {"whole source", SIZE_MAX, SIZE_MAX, {0, lookAhead, lookAhead, lookAhead, 0, 0}},
+      // Chunk 1 stops short: chunk 2 is read whole again, chunk 3 carries its look-ahead.
+      {"short read in chunk 1", 40'000, 40'010, {0, lookAhead, 0, lookAhead, 0, 0}},
+      {"short read in chunk 0's look-ahead", 33'000, 33'010, {0, 0, 0, lookAhead, 0, 0}},
+      {"nothing from chunk 1 on", 32'768, SIZE_MAX, {0, 0, 0, 0, 0, 0}},
+  };
+  for (const int buffers : {1, 2}) {
+    for (const auto& c : cases) {
+      ImageSource source(image, c.badFrom, c.badTo);
+      ChunkReader reader(plan, buffers);
+      ASSERT_EQ(plan.lastChunk() + 1, static_cast<std::int64_t>(c.carried.size()));
+      for (std::int64_t k = 0; k <= plan.lastChunk(); ++k) {
+        const ChunkReader::Chunk chunk = reader.take(k, source);
+        const std::vector<std::uint8_t> expected = expectedChunk(plan, image, k, c.badFrom, c.badTo);
+        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), chunk.bytes.begin()))
+            << c.what << ", " << buffers << " buffers, chunk " << k;
+        EXPECT_EQ(chunk.carried, c.carried[static_cast<std::size_t>(k)])
+            << c.what << ", " << buffers << " buffers, chunk " << k;
+      }
+    }
+  }
+}
+
+// Out of sequence, or from another source, the reading starts again.
+TEST(ChunkReaderTest, ATakeOutOfSequenceReadsAgain) {
+  const ScanImage image = numberedImage();
+  ScanImage other(kSource);
+  const ScanPlan plan = planScan(inputsForSource(kSource));
+  ImageSource source(image);
+  ImageSource otherSource(other);
+  ChunkReader reader(plan, 2);
+  reader.take(0, source);
+  reader.take(1, source);
+  const struct {
+    std::int64_t c;
+    const ScanImage& image;
+    ChunkSource& source;
+  } takes[] = {{0, image, source}, {2, image, source}, {3, other, otherSource}, {4, image, source}};
+  for (const auto& t : takes) {
+    const ChunkReader::Chunk chunk = reader.take(t.c, t.source);
+    const std::vector<std::uint8_t> expected = expectedChunk(plan, t.image, t.c);
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), chunk.bytes.begin())) << "chunk " << t.c;
+    EXPECT_EQ(chunk.carried, 0) << "chunk " << t.c;
+  }
+}
+
+TEST(ChunkReaderTest, WhatTheSourceThrowsReachesTheTake) {
+  struct Failing : ChunkSource {
+    void seekToSector(double sector) override { at = sector; }
+    std::size_t read(std::span<std::uint8_t> bytes) override {
+      if (at >= SCAN_CHUNK_SECTORS) throw std::runtime_error("device gone");
+      return bytes.size();
+    }
+    double at = 0;
+  } source;
+  const ScanPlan plan = planScan(inputsForSource(kSource));
+  ChunkReader reader(plan, 2);
+  EXPECT_NO_THROW(reader.take(0, source));
+  EXPECT_THROW(reader.take(1, source), std::runtime_error);
+  EXPECT_NO_THROW(reader.take(0, source));  // and it reads again afterwards
+}
+
+// A source whose reads of sectors from `gate` on wait until it is opened.
+class GatedSource : public ChunkSource {
+ public:
+  GatedSource(const ScanImage& image, double gate) : image_(image), gate_(gate) {}
+  void seekToSector(double sector) override {
+    image_.seekToSector(sector);
+    at_ = sector;
+  }
+  std::size_t read(std::span<std::uint8_t> bytes) override {
+    std::unique_lock lock(mutex_);
+    ++inFlight_;
+    starts_.push_back(at_);
+    changed_.notify_all();
+    changed_.wait(lock, [&] { return at_ < gate_ || open_; });
+    const std::size_t n = image_.read(bytes);
+    --inFlight_;
+    return n;
+  }
+  bool blocked() {
+    std::lock_guard lock(mutex_);
+    return inFlight_ > 0 && at_ >= gate_ && !open_;
+  }
+  void waitUntilBlocked() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return inFlight_ > 0 && at_ >= gate_; });
+  }
+  void open() {
+    std::lock_guard lock(mutex_);
+    open_ = true;
+    changed_.notify_all();
+  }
+  // Opens the gate after `delay` unless it was opened before.
+  void openAfter(std::chrono::milliseconds delay) {
+    std::unique_lock lock(mutex_);
+    changed_.wait_for(lock, delay, [&] { return open_; });
+    open_ = true;
+    changed_.notify_all();
+  }
+  int inFlight() {
+    std::lock_guard lock(mutex_);
+    return inFlight_;
+  }
+  std::vector<double> starts() {
+    std::lock_guard lock(mutex_);
+    return starts_;
+  }
+
+ private:
+  ImageSource image_;
+  double gate_;
+  double at_ = 0;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  int inFlight_ = 0;
+  bool open_ = false;
+  std::vector<double> starts_;
+};
+
+// The caller stops while the thread is in the middle of a read ahead (the
+// window closing between chunks): the read in flight ends before the buffers
+// are freed and the source goes away, and no further read starts.
+TEST(ChunkReaderTest, StoppingWaitsForTheReadInFlightAndReadsNoFurther) {
+  const ScanImage image = numberedImage();
+  const ScanPlan plan = planScan(inputsForSource(kSource));
+  for (const bool destroy : {false, true}) {
+    GatedSource source(image, 2 * SCAN_CHUNK_SECTORS);
+    auto reader = std::make_unique<ChunkReader>(plan, 2);
+    reader->take(0, source);
+    reader->take(1, source);  // chunk 0's buffer is free: chunk 2 is read ahead
+    source.waitUntilBlocked();
+    std::thread opener([&] { source.openAfter(std::chrono::milliseconds(50)); });
+    if (destroy)
+      reader.reset();
+    else
+      reader->stop();
+    EXPECT_EQ(source.inFlight(), 0) << destroy;
+    opener.join();
+    const std::vector<double> starts = source.starts();
+    ASSERT_FALSE(starts.empty());
+    EXPECT_LT(starts.back(), 3 * SCAN_CHUNK_SECTORS) << "chunk 3 was read, destroy " << destroy;
+  }
+}
+
+// A read that keeps the caller waiting does not keep it from running its
+// message loop: here the callback itself lets the read go on.
+TEST(ChunkReaderTest, TheCallerIsCalledBackWhileItWaits) {
+  const ScanImage image = numberedImage();
+  const ScanPlan plan = planScan(inputsForSource(kSource));
+  GatedSource source(image, 0);
+  ChunkReader reader(plan, 2);
+  bool openedWhileWaiting = false;
+  std::thread fallback([&] { source.openAfter(std::chrono::seconds(10)); });
+  const ChunkReader::Chunk chunk = reader.take(0, source, [&] {
+    if (!source.blocked()) return;
+    openedWhileWaiting = true;
+    source.open();
+  });
+  fallback.join();
+  EXPECT_TRUE(openedWhileWaiting);
+  const std::vector<std::uint8_t> expected = expectedChunk(plan, image, 0);
+  EXPECT_TRUE(std::equal(expected.begin(), expected.end(), chunk.bytes.begin()));
+}
+
+}  // namespace
+}  // namespace fendral
