@@ -95,15 +95,16 @@ double engineSweep(dfgh& w, const QString& path) {
   in.ScanEndSector = in.DeviceSectors = static_cast<double>(kImageBlocks * kBlock / 512);
   const ClusterPlan plan = planClusterSweep(in);
   const auto t0 = Clock::now();
-  ClusterSweep sweep(plan, w.runs->columns());
   DiskChunkSource source(disk, plan.SweepLength, path);
+  ClusterSweep sweep(plan, w.runs->columns());
   NoYield none;
-  sweep.begin(source);
+  sweep.begin();
   for (std::int64_t c = 0; c <= plan.LastChunk; ++c) {
-    sweep.readChunk(c, source);
+    sweep.readChunk(c, source, none);
     sweep.probeChunk(c, none);
   }
   const double s = secondsSince(t0);
+  sweep.stop();
   disk.CloseDisk();
   return s;
 }

@@ -1,6 +1,8 @@
 #include "scan/cluster_sweep.h"
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <stdexcept>
 
 #include "scan/cluster_probe.h"
@@ -16,6 +18,25 @@ namespace {
 double sweepLengthOf(const ClusterInputs& in) {
   return in.DeviceSectors < in.ScanEndSector ? in.DeviceSectors : in.ScanEndSector;
 }
+
+// Whole chunks read one after the other; the probes look only at the bytes
+// delivered, so none need zeroing and nothing carries over.
+class ClusterChunks : public ChunkGeometry {
+ public:
+  explicit ClusterChunks(const ClusterPlan& plan) : plan_(plan) {}
+  std::size_t bufferBytes() const override { return CLUSTER_CHUNK_BYTES; }
+  std::int64_t lastChunk() const override { return plan_.LastChunk; }
+  ChunkRead chunk(std::int64_t k) const override {
+    ChunkRead read;
+    read.sector = ClusterPlan::probeSector(plan_.Start, k, 0);
+    read.bytes = CLUSTER_CHUNK_BYTES;
+    read.goesOn = true;
+    return read;
+  }
+
+ private:
+  const ClusterPlan plan_;
+};
 
 }  // namespace
 
@@ -51,25 +72,23 @@ ClusterSweep::ClusterSweep(const ClusterPlan& plan, const RunColumns& runs, Clus
       grouping_(runs, CLUSTER_RUN_END_OFFSET),
       test_(test),
       startBox_(std::move(startBox)),
-      buffer_(CLUSTER_CHUNK_BYTES) {}
+      reader_(std::make_unique<ClusterChunks>(plan), readAheadBuffers(CLUSTER_CHUNK_BYTES)) {}
 
-void ClusterSweep::begin(ChunkSource& source) {
-  resetRuns(runs_);
-  delivered_ = CLUSTER_CHUNK_BYTES;
-  source.seekToSector(plan_.Start);
-}
+void ClusterSweep::begin() { resetRuns(runs_); }
 
-std::size_t ClusterSweep::readChunk(std::int64_t c, ChunkSource& source) {
-  if (delivered_ < CLUSTER_CHUNK_BYTES) source.seekToSector(ClusterPlan::probeSector(plan_.Start, c, 0));
-  delivered_ = std::min(source.read(buffer_.bytes()), CLUSTER_CHUNK_BYTES);
-  return delivered_;
+template <class YieldFn>
+std::size_t ClusterSweep::readChunk(std::int64_t c, ChunkSource& source, YieldFn& yield) {
+  chunk_ = {};
+  const ChunkReader::Chunk chunk = reader_.take(c, source, yieldWhileWaiting(yield));
+  chunk_ = chunk.bytes.first(std::min(chunk.delivered, CLUSTER_CHUNK_BYTES));
+  return chunk_.size();
 }
 
 template <class YieldFn>
 void ClusterSweep::probeChunk(std::int64_t c, YieldFn& yield) {
-  const std::uint8_t* bytes = buffer_.bytes().data();
+  const std::uint8_t* bytes = chunk_.data();
   probesTested_ = static_cast<std::int32_t>(
-      std::min<std::size_t>(PROBES_PER_CHUNK, (delivered_ + PROBE_STEP_BYTES - SECTOR_BYTES) / PROBE_STEP_BYTES));
+      std::min<std::size_t>(PROBES_PER_CHUNK, (chunk_.size() + PROBE_STEP_BYTES - SECTOR_BYTES) / PROBE_STEP_BYTES));
   for (std::int32_t k = 0; k < PROBES_PER_CHUNK; ++k) {
     yield();
     if (k >= probesTested_) continue;
@@ -86,6 +105,8 @@ void ClusterSweep::probeChunk(std::int64_t c, YieldFn& yield) {
   }
 }
 
+template std::size_t ClusterSweep::readChunk<NoYield>(std::int64_t, ChunkSource&, NoYield&);
+template std::size_t ClusterSweep::readChunk<Yielder>(std::int64_t, ChunkSource&, Yielder&);
 template void ClusterSweep::probeChunk<NoYield>(std::int64_t, NoYield&);
 template void ClusterSweep::probeChunk<Yielder>(std::int64_t, Yielder&);
 

@@ -1,15 +1,17 @@
 #pragma once
 // One cluster sweep without its device and its window: reads the source in
 // 16 MiB chunks one after the other from a single seek (and a seek of its own
-// for the chunk after one read short), tests one probe every
-// 4 KiB (one cluster) for a page header and groups the pages it finds into the
-// run table.
+// for the chunk after one read short), on the chunk reader's thread one chunk
+// ahead, tests one probe every 4 KiB (one cluster) for a page header and
+// groups the pages it finds into the run table.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
 
-#include "scan/chunk_buffer.h"
+#include <span>
+
+#include "scan/chunk_reader.h"
 #include "scan/chunk_source.h"
 #include "scan/run_grouping.h"
 
@@ -55,8 +57,7 @@ enum class ClusterPageTest {
 
 class ClusterSweep {
  public:
-  // Allocates the chunk buffer, zero-filled. The run columns must outlive the
-  // sweep. startBox: the older sweep reads its start box again for each probe
+  // The run columns must outlive the sweep. startBox: the older sweep reads its start box again for each probe
   // whose bytes 0 and 36 are 1 and counts that probe's sector from it; unused
   // by the live test.
   ClusterSweep(const ClusterPlan& plan, const RunColumns& runs, ClusterPageTest test = ClusterPageTest::Live,
@@ -64,18 +65,25 @@ class ClusterSweep {
 
   const ClusterPlan& plan() const { return plan_; }
 
-  // The run table's reset (rows 0 to RUN_INIT_LAST) and the sweep's one seek, to Start.
-  void begin(ChunkSource& source);
-  // Reads chunk c, c counting up from 0 by one: from where the last read
-  // ended, unless that read was short, which would shift every later chunk off
-  // its sectors: then from the chunk's own start. Returns the bytes delivered.
-  std::size_t readChunk(std::int64_t c, ChunkSource& source);
+  // The run table's reset (rows 0 to RUN_INIT_LAST).
+  void begin();
+  // Takes chunk c, c counting up from 0 by one, from the reader thread, which
+  // then reads chunk c + 1: from where the last read ended, unless that read
+  // was short, which would shift every later chunk off its sectors: then from
+  // the chunk's own start. The first chunk is read from a seek to its start.
+  // The source must outlive the sweep (or be followed by stop()) and be read
+  // by nobody else meanwhile. Yields while the chunk is not there yet; rethrows
+  // what the source threw. Returns the bytes delivered.
+  template <class YieldFn>
+  std::size_t readChunk(std::int64_t c, ChunkSource& source, YieldFn& yield);
   // Tests the probes of the chunk last read as chunk c, a yield before each,
   // and groups the pages found. Only probes whose first sector the read
   // delivered whole are tested: bytes a read did not deliver are never taken
   // for this chunk's sectors. Instantiated for NoYield and Yielder.
   template <class YieldFn>
   void probeChunk(std::int64_t c, YieldFn& yield);
+  // Waits for the read in flight and reads no further.
+  void stop() { reader_.stop(); }
 
   const RunGrouping& grouping() const { return grouping_; }
   // Probes tested in the chunk last probed (4,096 for a chunk read whole).
@@ -87,9 +95,9 @@ class ClusterSweep {
   RunGrouping grouping_;
   ClusterPageTest test_;
   std::function<double()> startBox_;
-  ChunkBuffer buffer_;
-  std::size_t delivered_ = CLUSTER_CHUNK_BYTES;
+  std::span<const std::uint8_t> chunk_;  // its delivered bytes
   std::int32_t probesTested_ = 0;
+  ChunkReader reader_;
 };
 
 }  // namespace fendral

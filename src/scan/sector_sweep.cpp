@@ -16,12 +16,7 @@ SectorSweep::SectorSweep(const ScanPlan& plan)
 template <class YieldFn>
 void SectorSweep::sweepChunk(std::int64_t c, ChunkSource& source, FragmentSink& sink, YieldFn& yield) {
   yield();
-  // A read that keeps the passes waiting (a slow or failing disk, memory
-  // mapped for the first time) does not keep the message loop waiting: as
-  // many yields as make the window look at its clock once.
-  const ChunkReader::Chunk chunk = reader_.take(c, source, [&yield] {
-    for (std::uint64_t k = 0; k < Yielder::kCallsPerClockRead; ++k) yield();
-  });
+  const ChunkReader::Chunk chunk = reader_.take(c, source, yieldWhileWaiting(yield));
   yield();
   if (chunk.carried > 0) {
     // What pass 1 found in the look-ahead of chunk c - 1 moves with its bytes.

@@ -41,9 +41,9 @@ struct ClusterRun {
 
   void over(ChunkSource& source) {
     NoYield yield;
-    sweep.begin(source);
+    sweep.begin();
     for (std::int64_t c = 0; c <= sweep.plan().LastChunk; ++c) {
-      sweep.readChunk(c, source);
+      sweep.readChunk(c, source, yield);
       sweep.probeChunk(c, yield);
       ++chunksRead;
     }

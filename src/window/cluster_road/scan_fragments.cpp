@@ -38,17 +38,18 @@ QString ClusterRoad::sweep(const QString& source, ClusterPageTest test) {
   const SweepSourceCloser opened(scanDisk);
   scanDisk.GetDiskGeometry();  // not used by the sweep
 
+  // Reads at or beyond the sweep length are not faulty when they stop short.
+  // Made before the sweep: its reader thread reads through it until the sweep ends.
+  DiskChunkSource chunks(scanDisk, plan.SweepLength, source);
   // The older sweep reads its start box again for each probe that may be a page.
   ClusterSweep sweep(plan, w_.runs->columns(), test,
                      live ? std::function<double()>() : [this] { return leadingNumber(w_.Text11.text()); });
-  // Reads at or beyond the sweep length are not faulty when they stop short.
-  DiskChunkSource chunks(scanDisk, plan.SweepLength, source);
-  sweep.begin(chunks);
+  sweep.begin();
   for (std::int64_t c = 0; c <= plan.LastChunk; ++c) {
     w_.Yield();
     if (w_.closing) break;
     if (live) showChunkProgress(w_, c, plan.LastChunk);
-    sweep.readChunk(c, chunks);
+    sweep.readChunk(c, chunks, w_.Yield);
     sweep.probeChunk(c, w_.Yield);
     if (!live) {
       showChunkProgress(w_, c, plan.LastChunk);
