@@ -1,9 +1,10 @@
 // The cluster sweep as the window runs it (ScanFragments on a window state
 // without a view) over a synthetic image of 1 GiB, against a plain sequential
-// read of the same file in 16 MiB blocks. The two alternate round by round, so
-// that both see the same load, and their medians are compared: warm (the image
-// in the page cache) and cold (the image evicted before every read). Also the
-// engine alone, and the peak memory after a whole by-cluster road.
+// read of the same file in 16 MiB blocks. Warm (the image in the page cache),
+// the two alternate round by round, so that both see the same load, and their
+// medians are compared; cold (the image evicted before every read), the shared
+// cold series paired by speed. Also the engine alone, and the peak memory after
+// a whole by-cluster road.
 #include <QDir>
 
 #include <fcntl.h>
@@ -35,7 +36,7 @@ using Clock = std::chrono::steady_clock;
 constexpr std::uint64_t kImageBlocks = 64;  // of 16 MiB: 1 GiB
 constexpr std::size_t kBlock = CLUSTER_CHUNK_BYTES;
 constexpr int kWarmRounds = 9;
-constexpr int kColdRounds = 5;
+constexpr int kColdRuns = 12;
 
 double secondsSince(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
 
@@ -139,20 +140,14 @@ int main(int argc, char** argv) {
     return w.clusterRoad->lastScanOutcome.kind == ScanOutcome::Kind::Complete ? secondsSince(t0) : -1.0;
   };
 
-  std::vector<double> plain, swept, engine, coldPlain, coldSwept;
+  std::vector<double> plain, swept, engine;
   plainSeconds();  // into the page cache
   for (int round = 0; round < kWarmRounds; ++round) {
     plain.push_back(plainSeconds());
     swept.push_back(sweepSeconds());
     engine.push_back(engineSweep(w, path));
   }
-  for (int round = 0; round < kColdRounds; ++round) {
-    test::evictFromPageCache(path);
-    coldPlain.push_back(plainSeconds());
-    test::evictFromPageCache(path);
-    coldSwept.push_back(sweepSeconds());
-  }
-  for (const auto* times : {&plain, &swept, &coldPlain, &coldSwept}) {
+  for (const auto* times : {&plain, &swept}) {
     for (double t : *times) {
       if (t < 0) {
         std::fprintf(stderr, "cluster_bench: a read or sweep did not complete: %s\n", qPrintable(w.Text7.text()));
@@ -160,6 +155,14 @@ int main(int argc, char** argv) {
       }
     }
   }
+
+  const std::vector<test::ColdRun> cold =
+      test::coldSeries(path, kColdRuns, block, [&sweepSeconds] { return sweepSeconds() >= 0; });
+  if (cold.empty()) {
+    std::fprintf(stderr, "cluster_bench: a cold sweep failed or the image stayed in the page cache\n");
+    return 1;
+  }
+  const test::ColdRatio coldRatio = test::pairedColdRatio(cold);
 
   // The whole road once, its buttons' table reset and its report included.
   w.Command8_Click();
@@ -176,9 +179,11 @@ int main(int argc, char** argv) {
   std::printf("cluster_gbps: %.2f\n", gb / test::median(swept));
   std::printf("cluster_vs_read_ratio: %.3f\n", test::median(plain) / test::median(swept));
   std::printf("cluster_engine_alone_vs_read_ratio: %.3f\n", test::median(plain) / test::median(engine));
-  std::printf("cold_cluster_plain_read_gbps: %.2f\n", gb / test::median(coldPlain));
-  std::printf("cold_cluster_gbps: %.2f\n", gb / test::median(coldSwept));
-  std::printf("cold_cluster_vs_read_ratio: %.3f\n", test::median(coldPlain) / test::median(coldSwept));
+  std::printf("cold_cluster_vs_read_ratio: %.3f\n", coldRatio.ratio);
+  std::printf("cold_cluster_pairs: %d\n", coldRatio.pairs);
+  std::printf("cold_cluster_runs_s: %s\n", test::coldRunsText(cold).c_str());
+  std::printf("cold_cluster_plain_read_gbps: %.2f\n", gb / coldRatio.plainSeconds);
+  std::printf("cold_cluster_gbps: %.2f\n", gb / coldRatio.programSeconds);
   std::printf("cluster_peak_rss_mb: %.0f\n", test::peakRssMb());
   std::printf("cluster_load_average_1min: %.2f %.2f\n", loadAtStart, test::loadAverage());
   return 0;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <vector>
 
@@ -168,6 +169,40 @@ TEST(ClusterSweepTest, ChunkAfterAFailedReadIsReadAtItsOwnStart) {
   ClusterRun run(inputsFor(3 * kChunk - 1));
   run.over(source);
   EXPECT_EQ(run.entries(), (std::vector<Entry>{{80, kChunk + 800, kChunk + 816}, {81, 2 * kChunk + 16, 2 * kChunk + 32}}));
+}
+
+// Where the sweep seeks: once, to the start, and the chunks read on from
+// there, though the reader thread reads one ahead; after a read short, to the
+// next chunk's own start.
+TEST(ClusterSweepTest, SeeksOnceAndAgainOnlyAfterAReadShort) {
+  struct SeekLog : ChunkSource {
+    explicit SeekLog(ChunkSource& inner) : inner(inner) {}
+    void seekToSector(double sector) override {
+      seeks.push_back(sector);
+      inner.seekToSector(sector);
+    }
+    std::size_t read(std::span<std::uint8_t> bytes) override { return inner.read(bytes); }
+    ChunkSource& inner;
+    std::vector<double> seeks;
+  };
+  ScanImage image(3 * kChunk + 8);
+  putRun(image, 2 * kChunk + 8 + 16, 81, 1);
+  const struct {
+    const char* what;
+    std::size_t badFrom, badTo;
+    std::vector<double> seeks;
+  } cases[] = {
+      {"whole reads", SIZE_MAX, SIZE_MAX, {8}},
+      {"chunk 1 read short", kChunk + 5000, kChunk + 5008, {8, 2 * kChunk + 8}},
+  };
+  for (const auto& c : cases) {
+    ImageSource imageSource(image, c.badFrom, c.badTo);
+    SeekLog source(imageSource);
+    ClusterRun run(inputsFor(3 * kChunk - 1, 8));
+    run.over(source);
+    EXPECT_EQ(source.seeks, c.seeks) << c.what;
+    EXPECT_EQ(run.entries(), (std::vector<Entry>{{81, 2 * kChunk + 24, 2 * kChunk + 40}})) << c.what;
+  }
 }
 
 // The older sweep: file id 1 only; each probe that may be a page counts its

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <set>
+#include <vector>
 
 #include "report/by_cluster_report.h"
 #include "report/report_names.h"
@@ -247,6 +249,39 @@ TEST_F(ClusterRoadTest, ClosingDuringTheSweepEndsTheRoadWithoutReport) {
   EXPECT_FALSE(w.roadRunning);
   EXPECT_EQ(w.clusterRoad->lastScanOutcome.kind, ScanOutcome::Kind::Stopped);
   EXPECT_TRUE(reportFiles().isEmpty());
+}
+
+// A close during chunk c leaves the read of chunk c + 1 in flight on the
+// sweep's reader thread: it is waited for before the source is closed, and the
+// next sweep finds the same runs.
+TEST_F(ClusterRoadTest, ASweepClosedAtAnyChunkLeavesNoReadBehind) {
+  chooseImage(image.path());
+  w.Text11.setText("0");
+  w.ScanFragments(w.Text3.text());
+  const std::vector<std::array<double, 3>> whole = runEntries();
+  ASSERT_EQ(whole[0][0], 10);
+
+  // The bar moves before each of the chunks 0 to 3.
+  for (int closeIn = 0; closeIn <= 3; ++closeIn) {
+    w.ProgressBar1.setValue(-1);
+    double seen = -1;
+    int chunk = -1;
+    const auto watch = QObject::connect(&w.ProgressBar1, &Control::changed, [&] {
+      if (w.ProgressBar1.value() == seen) return;
+      seen = w.ProgressBar1.value();
+      if (++chunk == closeIn) w.closing = true;
+    });
+    w.ScanFragments(w.Text3.text());
+    QObject::disconnect(watch);
+    EXPECT_EQ(chunk, closeIn);
+    EXPECT_EQ(w.clusterRoad->lastScanOutcome.kind, ScanOutcome::Kind::Stopped) << closeIn;
+    EXPECT_TRUE(w.clusterRoad->scanDisk.openDescriptors().empty()) << closeIn;
+
+    w.closing = false;
+    w.ScanFragments(w.Text3.text());
+    EXPECT_EQ(w.clusterRoad->lastScanOutcome.kind, ScanOutcome::Kind::Complete) << closeIn;
+    EXPECT_EQ(runEntries(), whole) << closeIn;
+  }
 }
 
 TEST_F(ClusterRoadTest, SourceThatWasNotSweptGetsNoReport) {
