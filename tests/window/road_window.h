@@ -38,6 +38,22 @@ inline void expectRunState(const dfgh& w, const RunState& s) {
 inline constexpr RunState kIdle{true, true, true, false, false};
 inline constexpr RunState kRunning{false, false, false, false, false};
 
+// Runs `sweep` and sets w.closing when the progress bar moves for chunk
+// closeIn (it moves before each chunk); returns the last chunk it moved for.
+inline int sweepClosedInChunk(dfgh& w, int closeIn, const std::function<void()>& sweep) {
+  w.ProgressBar1.setValue(-1);
+  double seen = -1;
+  int chunk = -1;
+  const auto watch = QObject::connect(&w.ProgressBar1, &Control::changed, [&] {
+    if (w.ProgressBar1.value() == seen) return;
+    seen = w.ProgressBar1.value();
+    if (++chunk == closeIn) w.closing = true;
+  });
+  sweep();
+  QObject::disconnect(watch);
+  return chunk;
+}
+
 class RoadWindow : public ::testing::Test {
  protected:
   RoadWindow() { w.Form_Load(); }

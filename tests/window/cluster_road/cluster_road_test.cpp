@@ -263,17 +263,7 @@ TEST_F(ClusterRoadTest, ASweepClosedAtAnyChunkLeavesNoReadBehind) {
 
   // The bar moves before each of the chunks 0 to 3.
   for (int closeIn = 0; closeIn <= 3; ++closeIn) {
-    w.ProgressBar1.setValue(-1);
-    double seen = -1;
-    int chunk = -1;
-    const auto watch = QObject::connect(&w.ProgressBar1, &Control::changed, [&] {
-      if (w.ProgressBar1.value() == seen) return;
-      seen = w.ProgressBar1.value();
-      if (++chunk == closeIn) w.closing = true;
-    });
-    w.ScanFragments(w.Text3.text());
-    QObject::disconnect(watch);
-    EXPECT_EQ(chunk, closeIn);
+    EXPECT_EQ(test::sweepClosedInChunk(w, closeIn, [this] { w.ScanFragments(w.Text3.text()); }), closeIn);
     EXPECT_EQ(w.clusterRoad->lastScanOutcome.kind, ScanOutcome::Kind::Stopped) << closeIn;
     EXPECT_TRUE(w.clusterRoad->scanDisk.openDescriptors().empty()) << closeIn;
 

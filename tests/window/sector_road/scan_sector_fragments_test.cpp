@@ -21,6 +21,7 @@
 #include "support/temp_drive_c.h"
 #include "support/test_data.h"
 #include "window/dfgh.h"
+#include "window/road_window.h"
 #include "window/sector_road/sector_road.h"
 
 namespace fendral {
@@ -407,17 +408,7 @@ TEST_F(ScanSectorFragmentsTest, AScanClosedAtAnyChunkLeavesNoReadBehind) {
 
   // The bar moves before each of the chunks 0 to 9 (ChunkCount).
   for (int closeIn = 0; closeIn <= 9; ++closeIn) {
-    w.ProgressBar1.setValue(-1);
-    double seen = -1;
-    int chunk = -1;
-    const auto watch = QObject::connect(&w.ProgressBar1, &Control::changed, [&] {
-      if (w.ProgressBar1.value() == seen) return;
-      seen = w.ProgressBar1.value();
-      if (++chunk == closeIn) w.closing = true;
-    });
-    scan();
-    QObject::disconnect(watch);
-    EXPECT_EQ(chunk, closeIn);
+    EXPECT_EQ(test::sweepClosedInChunk(w, closeIn, [this] { scan(); }), closeIn);
     EXPECT_EQ(w.sectorRoad->lastScanOutcome.kind, Kind::Stopped) << closeIn;
     EXPECT_TRUE(w.sectorRoad->scanDisk.openDescriptors().empty()) << closeIn;
 
