@@ -1,5 +1,5 @@
 // The cluster sweep as the window runs it (ScanFragments on a window state
-// without a view) over a synthetic image of 1 GiB, against a plain sequential
+// without a view) over a synthetic image of 4 GiB, against a plain sequential
 // read of the same file in 16 MiB blocks. Warm (the image in the page cache),
 // the two alternate round by round, so that both see the same load, and their
 // medians are compared; cold (the image evicted before every read), the shared
@@ -33,7 +33,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr std::uint64_t kImageBlocks = 64;  // of 16 MiB: 1 GiB
+constexpr std::uint64_t kImageBlocks = 256;  // of 16 MiB: 4 GiB, as the other sweeps measure
 constexpr std::size_t kBlock = CLUSTER_CHUNK_BYTES;
 constexpr int kWarmRounds = 9;
 constexpr int kColdRuns = 12;
