@@ -8,9 +8,9 @@
 #include <functional>
 #include <optional>
 
-#include "report/report_core.h"
 #include "report/cp936_text.h"
 #include "report/report_batch.h"
+#include "report/report_core.h"
 #include "report/report_names.h"
 #include "report/report_rows.h"
 #include "scan/frag_table.h"

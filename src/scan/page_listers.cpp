@@ -5,9 +5,9 @@
 
 #include "scan/lister_page_test.h"
 #include "scan/lister_progress.h"
-#include "sources/no_yield.h"
 #include "scan/scan_inputs.h"
 #include "scan/short_probes.h"
+#include "sources/no_yield.h"
 #include "sources/number_texts.h"
 #include "sources/yield.h"
 

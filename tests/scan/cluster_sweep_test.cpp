@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "scan/frag_table.h"
-#include "sources/no_yield.h"
 #include "scan/run_entries.h"
 #include "scan/scan_image.h"
+#include "sources/no_yield.h"
 
 namespace fendral {
 namespace {

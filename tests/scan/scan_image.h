@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "scan/chunk_source.h"
+#include "scan/fragment.h"
 #include "scan/lister_listing.h"
 #include "scan/probe_reader.h"
-#include "scan/fragment.h"
 #include "scan/scan_inputs.h"
 
 namespace fendral {

@@ -7,8 +7,8 @@
 #include "scan/frag_table.h"
 #include "sources/number_texts.h"
 #include "window/dfgh.h"
-#include "window/road_steps.h"
 #include "window/road_guard.h"
+#include "window/road_steps.h"
 
 namespace fendral {
 

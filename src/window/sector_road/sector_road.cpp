@@ -4,9 +4,9 @@
 #include "sources/number_texts.h"
 #include "window/dfgh.h"
 #include "window/report_start.h"
+#include "window/road_guard.h"
 #include "window/road_steps.h"
 #include "window/sector_road/road_end.h"
-#include "window/road_guard.h"
 #include "window/sector_road/sector_road.h"
 
 namespace fendral {

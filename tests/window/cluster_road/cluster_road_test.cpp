@@ -16,8 +16,8 @@
 #include "support/disk_image.h"
 #include "support/report_decoder.h"
 #include "window/cluster_road/cluster_road.h"
-#include "window/road_window.h"
 #include "window/road_texts.h"
+#include "window/road_window.h"
 #include "window/window_texts.h"
 
 namespace fendral {

@@ -17,8 +17,8 @@
 #include "support/temp_drive_c.h"
 #include "window/dfgh.h"
 #include "window/road_texts.h"
-#include "window/sector_road/sector_road.h"
 #include "window/road_window.h"
+#include "window/sector_road/sector_road.h"
 #include "window/window_texts.h"
 
 namespace fendral {
