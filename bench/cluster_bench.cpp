@@ -126,6 +126,12 @@ int main(int argc, char** argv) {
     const std::uint64_t read = test::plainRead(path, block);
     return read == kImageBlocks * kBlock ? secondsSince(t0) : -1.0;
   };
+  const auto minimalScanSeconds = [&] {
+    const auto t0 = Clock::now();
+    std::uint64_t headers = 0;
+    const std::uint64_t read = test::minimalScan(path, block, headers);
+    return read == kImageBlocks * kBlock ? secondsSince(t0) : -1.0;
+  };
   const double loadAtStart = test::loadAverage();
 
   dfgh w(Variant::Sector2026Wide);
@@ -140,14 +146,15 @@ int main(int argc, char** argv) {
     return w.clusterRoad->lastScanOutcome.kind == ScanOutcome::Kind::Complete ? secondsSince(t0) : -1.0;
   };
 
-  std::vector<double> plain, swept, engine;
+  std::vector<double> plain, minimal, swept, engine;
   plainSeconds();  // into the page cache
   for (int round = 0; round < kWarmRounds; ++round) {
     plain.push_back(plainSeconds());
+    minimal.push_back(minimalScanSeconds());
     swept.push_back(sweepSeconds());
     engine.push_back(engineSweep(w, path));
   }
-  for (const auto* times : {&plain, &swept}) {
+  for (const auto* times : {&plain, &minimal, &swept}) {
     for (double t : *times) {
       if (t < 0) {
         std::fprintf(stderr, "cluster_bench: a read or sweep did not complete: %s\n", qPrintable(w.Text7.text()));
@@ -178,6 +185,8 @@ int main(int argc, char** argv) {
   std::printf("cluster_plain_read_gbps: %.2f\n", gb / test::median(plain));
   std::printf("cluster_gbps: %.2f\n", gb / test::median(swept));
   std::printf("cluster_vs_read_ratio: %.3f\n", test::median(plain) / test::median(swept));
+  std::printf("cluster_minimal_scan_vs_read_ratio: %.3f\n", test::median(plain) / test::median(minimal));
+  std::printf("cluster_vs_minimal_scan_ratio: %.3f\n", test::median(minimal) / test::median(swept));
   std::printf("cluster_engine_alone_vs_read_ratio: %.3f\n", test::median(plain) / test::median(engine));
   std::printf("cold_cluster_vs_read_ratio: %.3f\n", coldRatio.ratio);
   std::printf("cold_cluster_pairs: %d\n", coldRatio.pairs);

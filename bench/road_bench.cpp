@@ -111,11 +111,15 @@ int main(int argc, char** argv) {
   plainReadSeconds(imagePath, block);  // into the page cache
 
   const double loadAtStart = test::loadAverage();
-  std::vector<double> road, plain;
+  std::vector<double> road, plain, minimal;
   double maxGapMs = 0;
   bool complete = true;
   for (int round = 0; round < kRounds; ++round) {
     plain.push_back(plainReadSeconds(imagePath, block));
+    const auto m0 = Clock::now();
+    std::uint64_t headers = 0;
+    test::minimalScan(imagePath, block, headers);
+    minimal.push_back(secondsSince(m0));
     state.Command800_Click();
     state.Yield.resetLoopGap();
     const auto t0 = Clock::now();
@@ -147,6 +151,8 @@ int main(int argc, char** argv) {
   const double roadS = test::median(road), plainS = test::median(plain);
   const double gib = kImageSectors * 512.0 / (1 << 30);
   std::printf("road_vs_read_ratio: %.3f\n", plainS / roadS);
+  std::printf("road_minimal_scan_vs_read_ratio: %.3f\n", plainS / test::median(minimal));
+  std::printf("road_vs_minimal_scan_ratio: %.3f\n", test::median(minimal) / roadS);
   std::printf("road_seconds: %.2f\n", roadS);
   std::printf("road_gib_s: %.2f\n", gib / roadS);
   std::printf("road_plain_read_gib_s: %.2f\n", gib / plainS);

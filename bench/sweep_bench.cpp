@@ -179,7 +179,7 @@ int main(int argc, char** argv) {
   w.Text10.setText(QString::number(kImageSectors));
   const double loadAtStart = test::loadAverage();
 
-  std::vector<double> plain, swept, engine, engineYields, emptying;
+  std::vector<double> plain, minimal, swept, engine, engineYields, emptying;
   int engineRows = 0;
   double storedRows = 0;
   NoYield none;
@@ -190,6 +190,14 @@ int main(int argc, char** argv) {
       return 1;
     }
     plain.push_back(seconds(t0));
+
+    t0 = Clock::now();
+    std::uint64_t headers = 0;
+    if (test::minimalScan(path, block, headers) != bytes) {
+      std::fprintf(stderr, "sweep_bench: short read of %s\n", qPrintable(path));
+      return 1;
+    }
+    minimal.push_back(seconds(t0));
 
     t0 = Clock::now();
     w.ScanSectorFragments(w.Text3.text());
@@ -226,6 +234,8 @@ int main(int argc, char** argv) {
   std::printf("sweep_plain_read_gbps: %.2f\n", gb / median(plain));
   std::printf("sweep_gbps: %.2f\n", gb / median(swept));
   std::printf("sweep_vs_read_ratio: %.3f\n", median(plain) / median(swept));
+  std::printf("sweep_minimal_scan_vs_read_ratio: %.3f\n", median(plain) / median(minimal));
+  std::printf("sweep_vs_minimal_scan_ratio: %.3f\n", median(minimal) / median(swept));
   std::printf("sweep_engine_alone_vs_read_ratio: %.3f\n", median(plain) / median(engine));
   std::printf("sweep_engine_with_yields_vs_read_ratio: %.3f\n", median(plain) / median(engineYields));
   std::printf("sweep_ms: %.1f\n", median(swept) * 1e3);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <stdexcept>
 
 #include "scan/page_checksum.h"
 #include "scan/page_recognition.h"
@@ -11,8 +12,6 @@ namespace fendral {
 
 namespace {
 
-// Above this a chunk gets one buffer: a look-ahead of some 14,000 pages.
-constexpr std::size_t kMaxReadAheadBytes = std::size_t{256} << 20;
 // How long a take waits between two calls of its caller's whileWaiting.
 constexpr std::chrono::milliseconds kWaitSlice{2};
 
@@ -25,23 +24,23 @@ struct Fill {
 // Chunk k into `into` as the geometry lays it out: at most one seek and one
 // read. Bytes the read does not deliver count as zero where the geometry says
 // so, so that no earlier chunk's bytes are ever taken for this chunk's
-// sectors. `previous`: the buffer of chunk k - 1 when that one was read whole
-// (it may be `into` itself), else null.
-Fill readChunk(const ChunkRead& chunk, ChunkSource& source, std::span<std::uint8_t> into,
-               const std::uint8_t* previous) {
+// sectors. `previousWhole`: `into` holds chunk k - 1, read whole.
+Fill readChunk(const ChunkRead& chunk, ChunkSource& source, std::span<std::uint8_t> into, bool previousWhole) {
   const std::size_t needed = std::min(into.size(), chunk.bytes);
   // The look-ahead of a chunk read whole is the start of this one: moving it
   // costs less than reading it again from the source, and pass 1 keeps what
   // it found there.
-  const bool carry = previous != nullptr && chunk.carryBytes > 0 && needed > chunk.carryBytes;
+  const bool carry = previousWhole && chunk.carryBytes > 0 && needed > chunk.carryBytes;
   const std::size_t kept = carry ? chunk.carryBytes : 0;
-  if (carry) std::memmove(into.data(), previous + (into.size() - kept), kept);
+  if (carry) std::memmove(into.data(), into.data() + (into.size() - kept), kept);
   std::size_t delivered = kept;
   if (needed > kept && chunk.read) {
-    // One large read: smaller ones cost more in system calls than they save
-    // in cache misses, since the copy from the page cache does not stay cached.
-    if (!(chunk.goesOn && previous != nullptr))
+    // Where the chunk before ended is where this one goes on only when its
+    // trailing bytes, if it has any to pass on, were carried.
+    if (!(chunk.goesOn && previousWhole && kept == chunk.carryBytes))
       source.seekToSector(chunk.sector + static_cast<double>(kept / SECTOR_BYTES));
+    // One large read: smaller ones cost more in system calls than they save
+    // in cache misses.
     delivered += std::min(needed - kept, source.read(into.subspan(kept, needed - kept)));
   }
   if (chunk.zeroShort && delivered < needed)
@@ -78,15 +77,11 @@ class SectorChunks : public ChunkGeometry {
 
 }  // namespace
 
-int readAheadBuffers(std::size_t bufferBytes) { return bufferBytes <= kMaxReadAheadBytes ? 2 : 1; }
+ChunkReader::ChunkReader(const ScanPlan& plan, Prepare prepare)
+    : ChunkReader(std::make_unique<SectorChunks>(plan), std::move(prepare)) {}
 
-int readAheadBuffers(const ScanPlan& plan) { return readAheadBuffers(static_cast<std::size_t>(plan.chunkReadBytes())); }
-
-ChunkReader::ChunkReader(const ScanPlan& plan, int buffers)
-    : ChunkReader(std::make_unique<SectorChunks>(plan), buffers) {}
-
-ChunkReader::ChunkReader(std::unique_ptr<const ChunkGeometry> geometry, int buffers)
-    : geometry_(std::move(geometry)), slots_(std::max(buffers, 1)) {
+ChunkReader::ChunkReader(std::unique_ptr<const ChunkGeometry> geometry, Prepare prepare)
+    : geometry_(std::move(geometry)), prepare_(std::move(prepare)) {
   thread_ = std::thread([this] { run(); });
 }
 
@@ -100,40 +95,45 @@ ChunkReader::~ChunkReader() {
   thread_.join();
 }
 
-bool ChunkReader::mayRead() { return source_ != nullptr && next_ <= last_ && slotOf(next_).use == Use::Free; }
-
 void ChunkReader::run() {
   std::unique_lock lock(mutex_);
   for (;;) {
     readerWake_.wait(lock, [this] { return quit_ || mayRead(); });
     if (quit_) return;
     const std::int64_t k = next_;
-    Slot& slot = slotOf(k);
-    const std::uint8_t* previous = previousWhole_ ? slotOf(k - 1).buffer->bytes().data() : nullptr;
+    const bool previousWhole = previousWhole_;
+    const bool more = k < last_;
     ChunkSource& source = *source_;
-    slot.use = Use::Reading;
+    use_ = Use::Reading;
     lock.unlock();
     Fill fill;
     std::exception_ptr failure;
     try {
-      // Each buffer is made when it is first read into, here rather than on
+      // The buffer is made when it is first read into, here rather than on
       // the caller's thread: mapping a chunk's memory takes tens of
-      // milliseconds at times, and so the first chunk waits for one buffer only.
-      if (!slot.buffer) slot.buffer.emplace(geometry_->bufferBytes());
-      fill = readChunk(geometry_->chunk(k), source, slot.buffer->bytes(), previous);
+      // milliseconds at times, and the caller goes on yielding meanwhile.
+      if (!buffer_) buffer_.emplace(geometry_->bufferBytes());
+      const std::span<std::uint8_t> bytes = buffer_->bytes();
+      fill = readChunk(geometry_->chunk(k), source, bytes, previousWhole);
+      if (more) {
+        // A disk goes on reading the next chunk while this one is tested.
+        const ChunkRead after = geometry_->chunk(k + 1);
+        if (after.read) source.willRead(after.sector, std::min(after.bytes, bytes.size()));
+      }
+      if (prepare_) prepare_(k, Chunk{bytes, fill.carried, fill.delivered});
     } catch (...) {
       failure = std::current_exception();
     }
     lock.lock();
     if (failure) {
-      slot.use = Use::Free;
+      use_ = Use::Free;
       failure_ = failure;
-      source_ = nullptr;  // nothing after a chunk that failed
+      reading_ = false;  // nothing after a chunk that failed
     } else {
-      slot.use = Use::Ready;
-      slot.chunk = k;
-      slot.carried = fill.carried;
-      slot.delivered = fill.delivered;
+      use_ = Use::Ready;
+      chunk_ = k;
+      carried_ = fill.carried;
+      delivered_ = fill.delivered;
       previousWhole_ = fill.whole;
       ++next_;
     }
@@ -142,32 +142,30 @@ void ChunkReader::run() {
 }
 
 void ChunkReader::stopLocked(std::unique_lock<std::mutex>& lock) {
+  reading_ = false;
+  chunkDone_.wait(lock, [this] { return use_ != Use::Reading; });
+  use_ = Use::Free;
+  chunk_ = -1;
   source_ = nullptr;
-  chunkDone_.wait(lock, [this] {
-    return std::none_of(slots_.begin(), slots_.end(), [](const Slot& s) { return s.use == Use::Reading; });
-  });
-  for (Slot& slot : slots_) {
-    slot.use = Use::Free;
-    slot.chunk = -1;
-  }
   expected_ = -1;
   previousWhole_ = false;
+  failure_ = nullptr;
 }
 
 ChunkReader::Chunk ChunkReader::take(std::int64_t c, ChunkSource& source, const std::function<void()>& whileWaiting) {
+  if (c < 0 || c > geometry_->lastChunk()) throw std::out_of_range("no such chunk in this sweep");
   std::unique_lock lock(mutex_);
   if (&source != source_ || c != expected_) {
     stopLocked(lock);
-    failure_ = nullptr;
     source_ = &source;
+    reading_ = true;
     next_ = c;
-    last_ = std::max(geometry_->lastChunk(), c);
-  } else if (Slot& before = slotOf(c - 1); before.use == Use::Taken) {
-    before.use = Use::Free;  // the passes are done with chunk c - 1
+    last_ = geometry_->lastChunk();
+  } else if (use_ == Use::Taken) {
+    use_ = Use::Free;  // the caller is done with chunk c - 1
   }
   readerWake_.notify_one();
-  Slot& slot = slotOf(c);
-  const auto ready = [&] { return slot.use == Use::Ready && slot.chunk == c; };
+  const auto ready = [&] { return use_ == Use::Ready && chunk_ == c; };
   while (!chunkDone_.wait_for(lock, kWaitSlice, [&] { return ready() || failure_; })) {
     if (!whileWaiting) continue;
     lock.unlock();
@@ -177,12 +175,20 @@ ChunkReader::Chunk ChunkReader::take(std::int64_t c, ChunkSource& source, const 
   if (!ready()) {
     const std::exception_ptr failure = failure_;
     stopLocked(lock);
-    failure_ = nullptr;
     std::rethrow_exception(failure);
   }
-  slot.use = Use::Taken;
+  use_ = Use::Taken;
   expected_ = c + 1;
-  return {slot.buffer->bytes(), slot.carried, slot.delivered};
+  return {buffer_->bytes(), carried_, delivered_};
+}
+
+void ChunkReader::release() {
+  {
+    std::lock_guard lock(mutex_);
+    if (use_ != Use::Taken) return;
+    use_ = Use::Free;
+  }
+  readerWake_.notify_one();
 }
 
 void ChunkReader::stop() {
@@ -193,9 +199,8 @@ void ChunkReader::stop() {
 std::span<std::uint8_t> ChunkReader::callerBuffer() {
   std::unique_lock lock(mutex_);
   stopLocked(lock);
-  Slot& first = slots_.front();
-  if (!first.buffer) first.buffer.emplace(geometry_->bufferBytes());
-  return first.buffer->bytes();
+  if (!buffer_) buffer_.emplace(geometry_->bufferBytes());
+  return buffer_->bytes();
 }
 
 }  // namespace fendral

@@ -1,9 +1,14 @@
 #pragma once
 // Reads the chunks of a sweep (by sector or by cluster) on a thread of its
-// own, one chunk ahead of the tests: while chunk c is tested, chunk c + 1 is
-// read into the other buffer, so that the copy out of the source and the tests
-// overlap. The thread only reads bytes through the ChunkSource; the tests, the
-// yields and whatever they touch stay on the caller's thread.
+// own, and runs there, right after each read, what the sweep learns from the
+// chunk's bytes alone (pass 1, the cluster probes): the bytes are tested on
+// the core that copied them, while they are still in its cache. Handing a
+// freshly copied chunk to another core costs more than the tests it would
+// hide, and a second buffer costs more than it overlaps: with two, the copy's
+// target no longer stays in the cache. So there is one buffer, and the caller
+// releases it once it is done with the chunk's bytes. The tests that follow,
+// the yields and whatever they touch stay on the caller's thread, which keeps
+// its message loop running while it waits for a chunk.
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
@@ -13,7 +18,6 @@
 #include <optional>
 #include <span>
 #include <thread>
-#include <vector>
 
 #include "scan/chunk_buffer.h"
 #include "scan/chunk_geometry.h"
@@ -22,12 +26,6 @@
 #include "sources/yield.h"
 
 namespace fendral {
-
-// Two buffers, or one where a second one would cost too much memory (a
-// look-ahead of thousands of pages): then each chunk is read only once the
-// passes are done with the one before, as without the thread.
-int readAheadBuffers(std::size_t bufferBytes);
-int readAheadBuffers(const ScanPlan& plan);
 
 // A read that keeps a sweep waiting (a slow or failing disk, memory mapped for
 // the first time) does not keep the message loop waiting: as many yields as
@@ -41,14 +39,6 @@ std::function<void()> yieldWhileWaiting(YieldFn& yield) {
 
 class ChunkReader {
  public:
-  // The chunks of a by-sector sweep, each with its look-ahead.
-  ChunkReader(const ScanPlan& plan, int buffers);
-  ChunkReader(std::unique_ptr<const ChunkGeometry> geometry, int buffers);
-  // Waits for the read in flight, then ends the thread and frees the buffers.
-  ~ChunkReader();
-  ChunkReader(const ChunkReader&) = delete;
-  ChunkReader& operator=(const ChunkReader&) = delete;
-
   struct Chunk {
     // The geometry's bufferBytes() bytes; those the read did not deliver are
     // zero up to where the sweep stops looking when the geometry asks for it,
@@ -61,53 +51,69 @@ class ChunkReader {
     std::size_t delivered = 0;
   };
 
-  // Chunk c (0 to the geometry's lastChunk()) from `source`, waiting until it is read.
-  // The buffer of the chunk taken before is handed back, and the thread goes
-  // on with the chunks after c while the caller tests this one. Taken in
-  // sequence, from one source, the chunks are read one ahead; any other call
-  // stops the reading and starts again at c. The source must stay valid, and
-  // be read by nobody else, until stop(), the destructor, or a take from
-  // another source. Rethrows what the source threw. While the chunk is not
-  // there yet, `whileWaiting` is called every few milliseconds.
+  // Runs on the reader's thread after chunk c is read, before the take that
+  // waits for it returns: it may read the chunk and write what only the
+  // caller reads, after the take. What it throws reaches the take.
+  using Prepare = std::function<void(std::int64_t c, const Chunk& chunk)>;
+
+  // The chunks of a by-sector sweep, each with its look-ahead.
+  explicit ChunkReader(const ScanPlan& plan, Prepare prepare = {});
+  ChunkReader(std::unique_ptr<const ChunkGeometry> geometry, Prepare prepare = {});
+  // Waits for the read in flight, then ends the thread and frees the buffer.
+  ~ChunkReader();
+  ChunkReader(const ChunkReader&) = delete;
+  ChunkReader& operator=(const ChunkReader&) = delete;
+
+  // Chunk c from `source`, read and prepared, waiting until it is; c must lie
+  // from 0 to the geometry's lastChunk(), anything else throws
+  // std::out_of_range at once. Taken in sequence from one source, the chunk
+  // before is released and the next is read as soon as this one is released;
+  // any other call stops the reading and starts again at c. The source must
+  // stay valid, and be read by nobody else, until stop(), the destructor, or
+  // a take from another source. Rethrows what the source or the preparation
+  // threw for chunk c; the take after that starts again. While the chunk is
+  // not there yet, `whileWaiting` is called every few milliseconds.
   Chunk take(std::int64_t c, ChunkSource& source, const std::function<void()>& whileWaiting = {});
+
+  // The caller is done with the bytes of the chunk it took: the thread goes
+  // on with the next chunk.
+  void release();
 
   // Waits for the read in flight and reads no further.
   void stop();
 
-  // Stops the reading and gives the first buffer to a caller that fills it itself.
+  // Stops the reading and gives the buffer to a caller that fills it itself.
   std::span<std::uint8_t> callerBuffer();
 
  private:
   enum class Use { Free, Reading, Ready, Taken };
-  struct Slot {
-    std::optional<ChunkBuffer> buffer;  // made when first read into
-    Use use = Use::Free;
-    std::int64_t chunk = -1;
-    std::int32_t carried = 0;
-    std::size_t delivered = 0;
-  };
 
-  Slot& slotOf(std::int64_t c) { return slots_[static_cast<std::size_t>(c) % slots_.size()]; }
-  bool mayRead();
+  bool mayRead() const { return reading_ && next_ <= last_ && use_ == Use::Free; }
   void run();
-  // Under the lock: waits for the read in flight, frees every slot.
+  // Under the lock: waits for the read in flight, forgets the sequence.
   void stopLocked(std::unique_lock<std::mutex>& lock);
 
   const std::unique_ptr<const ChunkGeometry> geometry_;
+  const Prepare prepare_;
 
   std::mutex mutex_;
   std::condition_variable readerWake_;
   std::condition_variable chunkDone_;
-  // Everything below is guarded by mutex_, but for the bytes of a slot that
-  // is being read into.
-  std::vector<Slot> slots_;
-  ChunkSource* source_ = nullptr;  // null: nothing to read
+  // Everything below is guarded by mutex_, but for the bytes of the buffer
+  // while it is being read into.
+  std::optional<ChunkBuffer> buffer_;  // made when first read into
+  Use use_ = Use::Free;
+  std::int64_t chunk_ = -1;  // the chunk in the buffer when Ready or Taken
+  std::int32_t carried_ = 0;
+  std::size_t delivered_ = 0;
+  ChunkSource* source_ = nullptr;  // the sequence's source
+  bool reading_ = false;           // the thread may read chunk next_
   std::int64_t next_ = 0;          // the next chunk the thread reads
   std::int64_t last_ = -1;         // the last chunk it reads
   std::int64_t expected_ = -1;     // the chunk a take in sequence asks for
   bool previousWhole_ = false;     // chunk next_ - 1 was read whole: its look-ahead may move, the reads go on
   bool quit_ = false;
-  std::exception_ptr failure_;
+  std::exception_ptr failure_;  // of chunk next_, which the thread reads no further
   std::thread thread_;
 };
 

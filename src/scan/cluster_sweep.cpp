@@ -72,36 +72,53 @@ ClusterSweep::ClusterSweep(const ClusterPlan& plan, const RunColumns& runs, Clus
       grouping_(runs, CLUSTER_RUN_END_OFFSET),
       test_(test),
       startBox_(std::move(startBox)),
-      reader_(std::make_unique<ClusterChunks>(plan), readAheadBuffers(CLUSTER_CHUNK_BYTES)) {}
+      probes_{std::make_unique<Probes>(), std::make_unique<Probes>()},
+      reader_(std::make_unique<ClusterChunks>(plan),
+              [this](std::int64_t c, const ChunkReader::Chunk& chunk) { testProbes(c, chunk); }) {}
 
 void ClusterSweep::begin() { resetRuns(runs_); }
 
+void ClusterSweep::testProbes(std::int64_t c, const ChunkReader::Chunk& chunk) {
+  Probes& probes = probesOf(c);
+  probes.delivered = std::min(chunk.delivered, CLUSTER_CHUNK_BYTES);
+  probes.tested = static_cast<std::int32_t>(std::min<std::size_t>(
+      PROBES_PER_CHUNK, (probes.delivered + PROBE_STEP_BYTES - SECTOR_BYTES) / PROBE_STEP_BYTES));
+  for (std::int32_t k = 0; k < probes.tested; ++k) {
+    const std::uint8_t* probe = chunk.bytes.data() + std::size_t(k) * PROBE_STEP_BYTES;
+    const auto at = static_cast<std::size_t>(k);
+    if (test_ == ClusterPageTest::Live) {
+      probes.found[at] = isClusterPage(probe, plan_.MaxFileId) ? Probe::Page : Probe::Nothing;
+    } else if (!mayBePrimaryClusterPage(probe)) {
+      probes.found[at] = Probe::Nothing;
+    } else {
+      probes.found[at] = isPrimaryClusterPage(probe) ? Probe::Page : Probe::MayBePage;
+    }
+    if (probes.found[at] == Probe::Page) probes.pageNo[at] = clusterPageNumber(probe);
+  }
+}
+
 template <class YieldFn>
 std::size_t ClusterSweep::readChunk(std::int64_t c, ChunkSource& source, YieldFn& yield) {
-  chunk_ = {};
-  const ChunkReader::Chunk chunk = reader_.take(c, source, yieldWhileWaiting(yield));
-  chunk_ = chunk.bytes.first(std::min(chunk.delivered, CLUSTER_CHUNK_BYTES));
-  return chunk_.size();
+  probesTested_ = 0;
+  reader_.take(c, source, yieldWhileWaiting(yield));
+  // The probes were tested on the reader's thread: the bytes are free for the next chunk.
+  reader_.release();
+  return probesOf(c).delivered;
 }
 
 template <class YieldFn>
 void ClusterSweep::probeChunk(std::int64_t c, YieldFn& yield) {
-  const std::uint8_t* bytes = chunk_.data();
-  probesTested_ = static_cast<std::int32_t>(
-      std::min<std::size_t>(PROBES_PER_CHUNK, (chunk_.size() + PROBE_STEP_BYTES - SECTOR_BYTES) / PROBE_STEP_BYTES));
+  const Probes& probes = probesOf(c);
+  probesTested_ = probes.tested;
   for (std::int32_t k = 0; k < PROBES_PER_CHUNK; ++k) {
     yield();
-    if (k >= probesTested_) continue;
-    const std::uint8_t* probe = bytes + std::size_t(k) * PROBE_STEP_BYTES;
-    double start = plan_.Start;
-    if (test_ == ClusterPageTest::Live) {
-      if (!isClusterPage(probe, plan_.MaxFileId)) continue;
-    } else {
-      if (!mayBePrimaryClusterPage(probe)) continue;
-      if (startBox_) start = startBox_();
-      if (!isPrimaryClusterPage(probe)) continue;
-    }
-    grouping_.add(clusterPageNumber(probe), ClusterPlan::probeSector(start, c, k));
+    if (k >= probes.tested) continue;
+    const auto at = static_cast<std::size_t>(k);
+    if (probes.found[at] == Probe::Nothing) continue;
+    // The older sweep counts the probe's sector from its start box as it stands now.
+    const double start = test_ == ClusterPageTest::Primary && startBox_ ? startBox_() : plan_.Start;
+    if (probes.found[at] != Probe::Page) continue;
+    grouping_.add(probes.pageNo[at], ClusterPlan::probeSector(start, c, k));
   }
 }
 

@@ -1,15 +1,16 @@
 #pragma once
 // One cluster sweep without its device and its window: reads the source in
 // 16 MiB chunks one after the other from a single seek (and a seek of its own
-// for the chunk after one read short), on the chunk reader's thread one chunk
-// ahead, tests one probe every 4 KiB (one cluster) for a page header and
-// groups the pages it finds into the run table.
+// for the chunk after one read short), tests one probe every 4 KiB (one
+// cluster) for a page header on the chunk reader's thread right after the
+// read, and groups the pages it finds into the run table on the caller's
+// thread while the next chunk is read.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
-
-#include <span>
 
 #include "scan/chunk_reader.h"
 #include "scan/chunk_source.h"
@@ -67,17 +68,18 @@ class ClusterSweep {
 
   // The run table's reset (rows 0 to RUN_INIT_LAST).
   void begin();
-  // Takes chunk c, c counting up from 0 by one, from the reader thread, which
-  // then reads chunk c + 1: from where the last read ended, unless that read
-  // was short, which would shift every later chunk off its sectors: then from
-  // the chunk's own start. The first chunk is read from a seek to its start.
-  // The source must outlive the sweep (or be followed by stop()) and be read
-  // by nobody else meanwhile. Yields while the chunk is not there yet; rethrows
-  // what the source threw. Returns the bytes delivered.
+  // Takes chunk c, c counting up from 0 by one, with its probes tested, from
+  // the reader thread, which then reads chunk c + 1: from where the last read
+  // ended, unless that read was short, which would shift every later chunk
+  // off its sectors: then from the chunk's own start. The first chunk is read
+  // from a seek to its start. The source must outlive the sweep (or be
+  // followed by stop()) and be read by nobody else meanwhile. Yields while the
+  // chunk is not there yet; rethrows what the source threw. Returns the bytes
+  // delivered.
   template <class YieldFn>
   std::size_t readChunk(std::int64_t c, ChunkSource& source, YieldFn& yield);
-  // Tests the probes of the chunk last read as chunk c, a yield before each,
-  // and groups the pages found. Only probes whose first sector the read
+  // Goes through the probes of the chunk last read as chunk c, a yield before
+  // each, and groups the pages found. Only probes whose first sector the read
   // delivered whole are tested: bytes a read did not deliver are never taken
   // for this chunk's sectors. Instantiated for NoYield and Yielder.
   template <class YieldFn>
@@ -90,12 +92,31 @@ class ClusterSweep {
   std::int32_t probesTested() const { return probesTested_; }
 
  private:
+  enum class Probe : std::uint8_t {
+    Nothing,
+    MayBePage,  // the older test: its start box is read, but no page
+    Page,
+  };
+  // What the probes of one chunk found, from its bytes alone.
+  struct Probes {
+    std::size_t delivered = 0;
+    std::int32_t tested = 0;
+    std::array<Probe, PROBES_PER_CHUNK> found{};
+    std::array<double, PROBES_PER_CHUNK> pageNo{};
+  };
+
+  // On the reader's thread, right after chunk c is read.
+  void testProbes(std::int64_t c, const ChunkReader::Chunk& chunk);
+  // The probes of chunk c: the reader fills those of chunk c + 1 while the
+  // caller goes through these.
+  Probes& probesOf(std::int64_t c) { return *probes_[static_cast<std::size_t>(c) % probes_.size()]; }
+
   ClusterPlan plan_;
   RunColumns runs_;
   RunGrouping grouping_;
   ClusterPageTest test_;
   std::function<double()> startBox_;
-  std::span<const std::uint8_t> chunk_;  // its delivered bytes
+  std::array<std::unique_ptr<Probes>, 2> probes_;
   std::int32_t probesTested_ = 0;
   ChunkReader reader_;
 };

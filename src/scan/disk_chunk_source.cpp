@@ -37,4 +37,6 @@ std::size_t DiskChunkSource::read(std::span<std::uint8_t> bytes) {
   return static_cast<std::size_t>(got);
 }
 
+void DiskChunkSource::willRead(double sector, std::size_t bytes) { disk_.adviseWillRead(sector, bytes); }
+
 }  // namespace fendral

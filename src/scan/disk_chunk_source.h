@@ -19,6 +19,7 @@ class DiskChunkSource : public ChunkSource {
   DiskChunkSource(DiskAccess& disk, double endSector, QString source);
   void seekToSector(double sector) override;
   std::size_t read(std::span<std::uint8_t> bytes) override;
+  void willRead(double sector, std::size_t bytes) override;
 
   // Reads that failed before the end sector, and the device layer's text of the first.
   int faultyReads() const { return faultyReads_; }

@@ -1,7 +1,8 @@
 #pragma once
 // One by-sector sweep without its device and its window: owns the chunk
 // reader, the chunk arrays and the run state, takes each chunk from a
-// ChunkSource and runs passes 1 to 3 on it.
+// ChunkSource and runs passes 1 to 3 on it: pass 1 on the reader's thread
+// right after the read, passes 2 and 3 on the caller's.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -26,10 +27,10 @@ class SectorSweep {
   // of plan().chunkReadBytes() bytes (fewer where the chunk reaches
   // ScanEndSector: none of the bytes beyond it are looked at), passes 1 to 3.
   // Bytes the read does not deliver count as zero, so that no earlier chunk's
-  // bytes are ever taken for this chunk's sectors. The reads are made on the
-  // sweep's own thread, chunk c + 1 while chunk c is tested: the source must
-  // outlive the sweep (or the next call with another source) and be read by
-  // nobody else meanwhile. Instantiated for NoYield and Yielder.
+  // bytes are ever taken for this chunk's sectors. The read and pass 1 are
+  // made on the sweep's own thread, chunk c + 1 once chunk c is tested: the
+  // source must outlive the sweep (or the next call with another source) and
+  // be read by nobody else meanwhile. Instantiated for NoYield and Yielder.
   template <class YieldFn>
   void sweepChunk(std::int64_t c, ChunkSource& source, FragmentSink& sink, YieldFn& yield);
 
@@ -40,13 +41,13 @@ class SectorSweep {
 
   // Stops the reading ahead: the buffer is the caller's to fill.
   std::span<std::uint8_t> chunkBuffer() { return reader_.callerBuffer(); }
-  const ChunkArrays& arrays() const { return arrays_; }
   const RunState& runState() const { return run_; }
 
  private:
+  // Pass 1 over chunk c as read, on the reader's thread.
+  void recognise(std::int64_t c, const ChunkReader::Chunk& chunk);
   template <class YieldFn>
-  void testChunk(std::int64_t c, std::span<const std::uint8_t> bytes, std::int32_t carried, FragmentSink& sink,
-                 YieldFn& yield);
+  void rateAndAssemble(std::span<const std::uint8_t> bytes, FragmentSink& sink, YieldFn& yield);
 
   ScanPlan plan_;
   ChunkArrays arrays_;

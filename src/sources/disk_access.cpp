@@ -81,6 +81,11 @@ bool DiskAccess::ReadBytes(std::int32_t count, std::uint8_t* buffer, std::int32_
   return ok;
 }
 
+void DiskAccess::adviseWillRead(double s, std::uint64_t bytes) {
+  if (!current() || !(s >= 0 && s < 0x1p54)) return;  // byte offsets within 2^63
+  posix::adviseWillRead(hDisk, static_cast<std::int64_t>(s) * kSectorBytes, bytes);
+}
+
 bool DiskAccess::movePointer(std::int32_t low, std::int32_t high, Origin origin) {
   Source* source = current();
   if (!source) return false;

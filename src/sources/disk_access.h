@@ -39,6 +39,9 @@ class DiskAccess {
   bool ReadBytes(std::int32_t count, std::uint8_t* buffer, std::int32_t& bytesRead);
   // Moves hDisk to the byte offset of sector s (512 bytes), by blocks of 2^23 sectors.
   void SeekToSector(double s);
+  // The bytes from sector s on will be read soon: a disk may start on them.
+  // A hint only, which moves and reads nothing.
+  void adviseWillRead(double s, std::uint64_t bytes);
   // Moves hDisk forward by a byte count from where it stands (SetFilePointer
   // from the current position, high part 0).
   bool MoveForward(std::uint32_t bytes);

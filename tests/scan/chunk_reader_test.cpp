@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "scan/page_checksum.h"
@@ -67,19 +69,16 @@ TEST(ChunkReaderTest, ChunksTakenInSequenceHoldTheirOwnBytes) {
       {"short read in chunk 0's look-ahead", 33'000, 33'010, {0, 0, 0, lookAhead, 0, 0}},
       {"nothing from chunk 1 on", 32'768, SIZE_MAX, {0, 0, 0, 0, 0, 0}},
   };
-  for (const int buffers : {1, 2}) {
-    for (const auto& c : cases) {
-      ImageSource source(image, c.badFrom, c.badTo);
-      ChunkReader reader(plan, buffers);
-      ASSERT_EQ(plan.lastChunk() + 1, static_cast<std::int64_t>(c.carried.size()));
-      for (std::int64_t k = 0; k <= plan.lastChunk(); ++k) {
-        const ChunkReader::Chunk chunk = reader.take(k, source);
-        const std::vector<std::uint8_t> expected = expectedChunk(plan, image, k, c.badFrom, c.badTo);
-        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), chunk.bytes.begin()))
-            << c.what << ", " << buffers << " buffers, chunk " << k;
-        EXPECT_EQ(chunk.carried, c.carried[static_cast<std::size_t>(k)])
-            << c.what << ", " << buffers << " buffers, chunk " << k;
-      }
+  for (const auto& c : cases) {
+    ImageSource source(image, c.badFrom, c.badTo);
+    ChunkReader reader(plan);
+    ASSERT_EQ(plan.lastChunk() + 1, static_cast<std::int64_t>(c.carried.size()));
+    for (std::int64_t k = 0; k <= plan.lastChunk(); ++k) {
+      const ChunkReader::Chunk chunk = reader.take(k, source);
+      const std::vector<std::uint8_t> expected = expectedChunk(plan, image, k, c.badFrom, c.badTo);
+      EXPECT_TRUE(std::equal(expected.begin(), expected.end(), chunk.bytes.begin())) << c.what << ", chunk " << k;
+      EXPECT_EQ(chunk.carried, c.carried[static_cast<std::size_t>(k)]) << c.what << ", chunk " << k;
+      if (k % 2 == 1) reader.release();  // released early or by the next take: the same
     }
   }
 }
@@ -91,7 +90,7 @@ TEST(ChunkReaderTest, ATakeOutOfSequenceReadsAgain) {
   const ScanPlan plan = planScan(inputsForSource(kSource));
   ImageSource source(image);
   ImageSource otherSource(other);
-  ChunkReader reader(plan, 2);
+  ChunkReader reader(plan);
   reader.take(0, source);
   reader.take(1, source);
   const struct {
@@ -107,20 +106,103 @@ TEST(ChunkReaderTest, ATakeOutOfSequenceReadsAgain) {
   }
 }
 
-TEST(ChunkReaderTest, WhatTheSourceThrowsReachesTheTake) {
-  struct Failing : ChunkSource {
-    void seekToSector(double sector) override { at = sector; }
-    std::size_t read(std::span<std::uint8_t> bytes) override {
-      if (at >= SCAN_CHUNK_SECTORS) throw std::runtime_error("device gone");
-      return bytes.size();
-    }
-    double at = 0;
-  } source;
+// Takes only of the chunks a sweep has: anything else would wait for a read
+// that never comes.
+TEST(ChunkReaderTest, ATakeOfNoChunkOfTheSweepIsRefusedAtOnce) {
+  const ScanImage image = numberedImage();
   const ScanPlan plan = planScan(inputsForSource(kSource));
-  ChunkReader reader(plan, 2);
+  ImageSource source(image);
+  ChunkReader reader(plan);
+  for (std::int64_t k = 0; k <= plan.lastChunk(); ++k) reader.take(k, source);
+  for (const std::int64_t c : {plan.lastChunk() + 1, plan.lastChunk() + 5, std::int64_t{-1}})
+    EXPECT_THROW(reader.take(c, source), std::out_of_range) << c;
   EXPECT_NO_THROW(reader.take(0, source));
-  EXPECT_THROW(reader.take(1, source), std::runtime_error);
-  EXPECT_NO_THROW(reader.take(0, source));  // and it reads again afterwards
+}
+
+// Chunk `failing` throws on its first read only: a take that swallowed the
+// error and read again would see no failure.
+struct FailingOnce : ChunkSource {
+  explicit FailingOnce(double failing) : failing(failing) {}
+  void seekToSector(double sector) override { at = sector; }
+  std::size_t read(std::span<std::uint8_t> bytes) override {
+    const bool fail = at >= failing && at < failing + SCAN_CHUNK_SECTORS && failures++ == 0;
+    if (fail) throw std::runtime_error("device gone");
+    at += static_cast<double>(bytes.size() / SECTOR_BYTES);
+    return bytes.size();
+  }
+  double failing;
+  double at = 0;
+  std::atomic<int> failures = 0;
+};
+
+TEST(ChunkReaderTest, WhatTheSourceOrThePreparationThrowsReachesTheTakeOfThatChunk) {
+  const ScanPlan plan = planScan(inputsForSource(kSource));
+  for (const bool released : {false, true}) {
+    FailingOnce source(SCAN_CHUNK_SECTORS);
+    ChunkReader reader(plan);
+    EXPECT_NO_THROW(reader.take(0, source));
+    if (released) {
+      // The read of chunk 1 fails while nobody waits for it.
+      reader.release();
+      while (source.failures == 0) std::this_thread::yield();
+    }
+    EXPECT_THROW(reader.take(1, source), std::runtime_error) << released;
+    EXPECT_NO_THROW(reader.take(1, source)) << "read again, released " << released;
+  }
+  const ScanImage image = numberedImage();
+  ImageSource source(image);
+  ChunkReader preparing(plan, [](std::int64_t c, const ChunkReader::Chunk&) {
+    if (c == 2) throw std::logic_error("pass 1 failed");
+  });
+  preparing.take(0, source);
+  preparing.take(1, source);
+  EXPECT_THROW(preparing.take(2, source), std::logic_error);
+}
+
+// The preparation sees each chunk as the take will hand it over, on the
+// reader's thread, before the take returns.
+TEST(ChunkReaderTest, EachChunkIsPreparedOnTheReadersThreadBeforeItIsTaken) {
+  const ScanImage image = numberedImage();
+  const ScanPlan plan = planScan(inputsForSource(kSource));
+  ImageSource source(image);
+  std::vector<std::pair<std::int64_t, std::uint8_t>> seen;
+  std::thread::id preparer;
+  ChunkReader reader(plan, [&](std::int64_t c, const ChunkReader::Chunk& chunk) {
+    preparer = std::this_thread::get_id();
+    seen.emplace_back(c, chunk.bytes[SECTOR_BYTES * 7]);
+  });
+  for (std::int64_t k = 0; k <= plan.lastChunk(); ++k) {
+    const ChunkReader::Chunk chunk = reader.take(k, source);
+    ASSERT_EQ(seen.size(), static_cast<std::size_t>(k + 1));
+    EXPECT_EQ(seen.back(), std::make_pair(k, chunk.bytes[SECTOR_BYTES * 7])) << k;
+    EXPECT_NE(preparer, std::this_thread::get_id());
+  }
+}
+
+// A geometry whose chunks go on from where the one before ended, but overlap
+// it by one sector: a chunk that needs no more than that sector is not
+// carried, so it must be read from its own start.
+TEST(ChunkReaderTest, AChunkThatIsNotCarriedIsReadFromItsOwnStart) {
+  struct Overlapping : ChunkGeometry {
+    std::size_t bufferBytes() const override { return 4 * SECTOR_BYTES; }
+    std::int64_t lastChunk() const override { return 1; }
+    ChunkRead chunk(std::int64_t k) const override {
+      ChunkRead read;
+      read.sector = 3.0 * static_cast<double>(k);
+      read.bytes = k == 0 ? 4 * SECTOR_BYTES : SECTOR_BYTES;
+      read.carryBytes = SECTOR_BYTES;
+      read.carriedSectors = 1;
+      read.goesOn = true;
+      return read;
+    }
+  };
+  const ScanImage image = numberedImage();
+  ImageSource source(image);
+  ChunkReader reader(std::make_unique<Overlapping>());
+  reader.take(0, source);
+  const ChunkReader::Chunk chunk = reader.take(1, source);
+  EXPECT_EQ(chunk.carried, 0);
+  EXPECT_TRUE(std::equal(chunk.bytes.begin(), chunk.bytes.begin() + SECTOR_BYTES, image.bytes().begin() + 3 * SECTOR_BYTES));
 }
 
 // A source whose reads of sectors from `gate` on wait until it is opened.
@@ -182,16 +264,17 @@ class GatedSource : public ChunkSource {
 };
 
 // The caller stops while the thread is in the middle of a read ahead (the
-// window closing between chunks): the read in flight ends before the buffers
-// are freed and the source goes away, and no further read starts.
+// window closing between chunks): the read in flight ends before the buffer
+// is freed and the source goes away, and no further read starts.
 TEST(ChunkReaderTest, StoppingWaitsForTheReadInFlightAndReadsNoFurther) {
   const ScanImage image = numberedImage();
   const ScanPlan plan = planScan(inputsForSource(kSource));
   for (const bool destroy : {false, true}) {
     GatedSource source(image, 2 * SCAN_CHUNK_SECTORS);
-    auto reader = std::make_unique<ChunkReader>(plan, 2);
+    auto reader = std::make_unique<ChunkReader>(plan);
     reader->take(0, source);
-    reader->take(1, source);  // chunk 0's buffer is free: chunk 2 is read ahead
+    reader->take(1, source);
+    reader->release();  // chunk 2 is read while the caller goes on
     source.waitUntilBlocked();
     std::thread opener([&] { source.openAfter(std::chrono::milliseconds(50)); });
     if (destroy)
@@ -212,7 +295,7 @@ TEST(ChunkReaderTest, TheCallerIsCalledBackWhileItWaits) {
   const ScanImage image = numberedImage();
   const ScanPlan plan = planScan(inputsForSource(kSource));
   GatedSource source(image, 0);
-  ChunkReader reader(plan, 2);
+  ChunkReader reader(plan);
   bool openedWhileWaiting = false;
   std::thread fallback([&] { source.openAfter(std::chrono::seconds(10)); });
   const ChunkReader::Chunk chunk = reader.take(0, source, [&] {

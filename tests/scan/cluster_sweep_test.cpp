@@ -172,8 +172,8 @@ TEST(ClusterSweepTest, ChunkAfterAFailedReadIsReadAtItsOwnStart) {
 }
 
 // Where the sweep seeks: once, to the start, and the chunks read on from
-// there, though the reader thread reads one ahead; after a read short, to the
-// next chunk's own start.
+// there, though the reader thread reads each chunk while the one before is
+// probed; after a read short, to the next chunk's own start.
 TEST(ClusterSweepTest, SeeksOnceAndAgainOnlyAfterAReadShort) {
   struct SeekLog : ChunkSource {
     explicit SeekLog(ChunkSource& inner) : inner(inner) {}

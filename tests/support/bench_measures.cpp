@@ -26,6 +26,24 @@ std::uint64_t plainRead(const QString& path, std::span<std::uint8_t> block) {
   return total;
 }
 
+std::uint64_t minimalScan(const QString& path, std::span<std::uint8_t> block, std::uint64_t& headers) {
+  headers = 0;
+  const int fd = ::open(path.toUtf8().constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  std::uint64_t total = 0;
+  for (;;) {
+    const ssize_t n = ::read(fd, block.data(), block.size());
+    if (n <= 0) break;
+    for (std::size_t s = 0; s + 512 <= static_cast<std::size_t>(n); s += 512) {
+      const std::uint8_t* sector = block.data() + s;
+      headers += sector[0] == 1 && sector[1] != 0 && sector[2] < 16;
+    }
+    total += static_cast<std::uint64_t>(n);
+  }
+  ::close(fd);
+  return total;
+}
+
 double median(std::vector<double> values) {
   if (values.empty()) return 0;
   std::sort(values.begin(), values.end());

@@ -15,6 +15,12 @@ namespace fendral::test {
 // read(); the bytes read, 0 when the file cannot be opened.
 std::uint64_t plainRead(const QString& path, std::span<std::uint8_t> block);
 
+// The simplest scanner of the same file, the yardstick beside the plain read:
+// on one thread, reads blocks of block.size() bytes as plainRead does and
+// looks at bytes 0 to 2 of every 512-byte sector. Returns the bytes read;
+// `headers` counts the sectors whose first bytes could start a page.
+std::uint64_t minimalScan(const QString& path, std::span<std::uint8_t> block, std::uint64_t& headers);
+
 double median(std::vector<double> values);
 
 // Peak resident memory of the process so far, in MiB (getrusage).

@@ -106,6 +106,11 @@ bool readAt(int fd, std::int64_t offset, std::uint8_t* buffer, std::size_t count
   return true;
 }
 
+void adviseWillRead(int fd, std::int64_t offset, std::uint64_t count) {
+  // Only a hint: a source that takes none reads as fast as before.
+  (void)::posix_fadvise(fd, static_cast<off_t>(offset), static_cast<off_t>(count), POSIX_FADV_WILLNEED);
+}
+
 std::optional<std::uint64_t> sourceBytes(int fd, int& errorNumber) {
   struct stat st {};
   if (::fstat(fd, &st) != 0) {

@@ -24,6 +24,9 @@ std::optional<QByteArray> readRegularFile(const QString& path, std::size_t maxBy
 // until all came, the end of the source or an error. got counts the bytes delivered.
 bool readAt(int fd, std::int64_t offset, std::uint8_t* buffer, std::size_t count, std::size_t& got,
             int& errorNumber);
+// Tells the system that the bytes at offset will be read soon, so that a disk
+// may start on them; reads nothing into the program and changes nothing.
+void adviseWillRead(int fd, std::int64_t offset, std::uint64_t count);
 // Size in bytes: BLKGETSIZE64 for a block device, the file size otherwise.
 std::optional<std::uint64_t> sourceBytes(int fd, int& errorNumber);
 bool closeSource(int fd);
