@@ -1,12 +1,10 @@
 #pragma once
 // The per-sector results of one chunk: which chunk-relative sector index holds
 // the start of a page, its page number, its confidence and its header fields.
-// Made once per scan and refilled by pass 1 for every chunk. Only the page
-// numbers and the confidences are stored: the other fields are read from the
-// page's header in the chunk's bytes when asked for, which keeps the arrays
-// small enough to stay in the cache while a chunk streams past.
+// Made once per scan and refilled by pass 1 for every chunk. Pass 1 takes from
+// the chunk's bytes all that passes 2 and 3 need of them, so that these never
+// touch the bytes: the chunk's buffer is free for the next read while they run.
 #include <cstdint>
-#include <span>
 #include <vector>
 
 #include "scan/page_header.h"
@@ -26,6 +24,16 @@ inline bool anyPageInBlock(const std::int32_t* first) {
   return all != -1;
 }
 
+// What passes 2 and 3 read of the bytes of a page that pass 1 found.
+struct PageFields {
+  std::int32_t objectId = 0;
+  std::int32_t prevPage = 0;
+  std::int32_t nextPage = 0;
+  std::uint8_t fileId = 0;
+  // For a page at one of the chunk's own sectors: what confirms it, if anything.
+  enum class Check : std::uint8_t { BySequence, NotQuiet, ChecksumRight, ChecksumWrong } check = Check::BySequence;
+};
+
 class ChunkArrays {
  public:
   explicit ChunkArrays(std::int32_t chunkSpan);
@@ -43,19 +51,18 @@ class ChunkArrays {
   double PageStartSector(std::int32_t i) const;
 
   // Header fields of the page at i, for an index that holds one.
-  const std::uint8_t* header(std::int32_t i) const { return bytes.data() + static_cast<std::size_t>(i) * 512; }
-  std::int32_t objectIdAt(std::int32_t i) const { return static_cast<std::int32_t>(objectIdOf(header(i))); }
-  std::int32_t fileIdAt(std::int32_t i) const { return fileIdOf(header(i)); }
-  std::int32_t prevPageAt(std::int32_t i) const { return static_cast<std::int32_t>(prevPageOf(header(i))); }
-  std::int32_t nextPageAt(std::int32_t i) const { return static_cast<std::int32_t>(nextPageOf(header(i))); }
+  std::int32_t objectIdAt(std::int32_t i) const { return fields[i].objectId; }
+  std::int32_t fileIdAt(std::int32_t i) const { return fields[i].fileId; }
+  std::int32_t prevPageAt(std::int32_t i) const { return fields[i].prevPage; }
+  std::int32_t nextPageAt(std::int32_t i) const { return fields[i].nextPage; }
 
   // Sectors from ScanStartSector to index 0, and ScanStartSector itself.
   std::int64_t chunkOffset = 0;
   double scanStartSector = 0;
-  // The chunk's bytes that pass 1 read; they must stay unchanged until pass 3 is done.
-  std::span<const std::uint8_t> bytes;
   // Pass 1 writes every entry; -1 where no page starts.
   std::vector<std::int32_t> pageNo;
+  // Pass 1 writes the entries of the pages it finds.
+  std::vector<PageFields> fields;
   // Pass 2 writes the entries of the pages at indices 0 to 32,767.
   std::vector<std::int8_t> confidence;
 };

@@ -104,7 +104,7 @@ void ChunkReader::run() {
     const bool previousWhole = previousWhole_;
     const bool more = k < last_;
     ChunkSource& source = *source_;
-    use_ = Use::Reading;
+    inFlight_ = true;
     lock.unlock();
     Fill fill;
     std::exception_ptr failure;
@@ -125,15 +125,15 @@ void ChunkReader::run() {
       failure = std::current_exception();
     }
     lock.lock();
+    inFlight_ = false;
     if (failure) {
-      use_ = Use::Free;
       failure_ = failure;
       reading_ = false;  // nothing after a chunk that failed
     } else {
-      use_ = Use::Ready;
-      chunk_ = k;
-      carried_ = fill.carried;
-      delivered_ = fill.delivered;
+      Slot& slot = slotOf(k);
+      slot.use = Use::Ready;
+      slot.chunk = k;
+      slot.taken = {fill.carried, fill.delivered};
       previousWhole_ = fill.whole;
       ++next_;
     }
@@ -143,16 +143,15 @@ void ChunkReader::run() {
 
 void ChunkReader::stopLocked(std::unique_lock<std::mutex>& lock) {
   reading_ = false;
-  chunkDone_.wait(lock, [this] { return use_ != Use::Reading; });
-  use_ = Use::Free;
-  chunk_ = -1;
+  chunkDone_.wait(lock, [this] { return !inFlight_; });
+  for (Slot& slot : slots_) slot = Slot{};
   source_ = nullptr;
   expected_ = -1;
   previousWhole_ = false;
   failure_ = nullptr;
 }
 
-ChunkReader::Chunk ChunkReader::take(std::int64_t c, ChunkSource& source, const std::function<void()>& whileWaiting) {
+ChunkReader::Taken ChunkReader::take(std::int64_t c, ChunkSource& source, const std::function<void()>& whileWaiting) {
   if (c < 0 || c > geometry_->lastChunk()) throw std::out_of_range("no such chunk in this sweep");
   std::unique_lock lock(mutex_);
   if (&source != source_ || c != expected_) {
@@ -161,11 +160,12 @@ ChunkReader::Chunk ChunkReader::take(std::int64_t c, ChunkSource& source, const 
     reading_ = true;
     next_ = c;
     last_ = geometry_->lastChunk();
-  } else if (use_ == Use::Taken) {
-    use_ = Use::Free;  // the caller is done with chunk c - 1
+  } else if (Slot& before = slotOf(c - 1); before.use == Use::Taken) {
+    before.use = Use::Free;  // the caller is done with chunk c - 1
   }
   readerWake_.notify_one();
-  const auto ready = [&] { return use_ == Use::Ready && chunk_ == c; };
+  Slot& slot = slotOf(c);
+  const auto ready = [&] { return slot.use == Use::Ready && slot.chunk == c; };
   while (!chunkDone_.wait_for(lock, kWaitSlice, [&] { return ready() || failure_; })) {
     if (!whileWaiting) continue;
     lock.unlock();
@@ -177,16 +177,18 @@ ChunkReader::Chunk ChunkReader::take(std::int64_t c, ChunkSource& source, const 
     stopLocked(lock);
     std::rethrow_exception(failure);
   }
-  use_ = Use::Taken;
+  slot.use = Use::Taken;
   expected_ = c + 1;
-  return {buffer_->bytes(), carried_, delivered_};
+  return slot.taken;
 }
 
 void ChunkReader::release() {
   {
     std::lock_guard lock(mutex_);
-    if (use_ != Use::Taken) return;
-    use_ = Use::Free;
+    if (expected_ < 1) return;
+    Slot& slot = slotOf(expected_ - 1);
+    if (slot.use != Use::Taken) return;
+    slot.use = Use::Free;
   }
   readerWake_.notify_one();
 }

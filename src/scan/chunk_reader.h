@@ -1,14 +1,16 @@
 #pragma once
 // Reads the chunks of a sweep (by sector or by cluster) on a thread of its
-// own, and runs there, right after each read, what the sweep learns from the
-// chunk's bytes alone (pass 1, the cluster probes): the bytes are tested on
-// the core that copied them, while they are still in its cache. Handing a
-// freshly copied chunk to another core costs more than the tests it would
-// hide, and a second buffer costs more than it overlaps: with two, the copy's
-// target no longer stays in the cache. So there is one buffer, and the caller
-// releases it once it is done with the chunk's bytes. The tests that follow,
-// the yields and whatever they touch stay on the caller's thread, which keeps
-// its message loop running while it waits for a chunk.
+// own, and runs there, right after each read, all that the sweep needs of the
+// chunk's bytes (pass 1, the cluster probes): the bytes are tested on the
+// core that copied them, while they are still in its cache, and never cross
+// to another core. Handing a freshly copied chunk to another core costs more
+// than the tests it would hide, and a second buffer costs more than it
+// overlaps: with two, the copy's target no longer stays in the cache. So there
+// is one buffer, free again as soon as a chunk is prepared, and what the
+// preparation found goes to the caller in small per-chunk results. The tests
+// that follow, the yields and whatever they touch stay on the caller's thread,
+// which keeps its message loop running while it waits for a chunk.
+#include <array>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
@@ -39,6 +41,7 @@ std::function<void()> yieldWhileWaiting(YieldFn& yield) {
 
 class ChunkReader {
  public:
+  // A chunk as read, handed to the preparation.
   struct Chunk {
     // The geometry's bufferBytes() bytes; those the read did not deliver are
     // zero up to where the sweep stops looking when the geometry asks for it,
@@ -51,32 +54,41 @@ class ChunkReader {
     std::size_t delivered = 0;
   };
 
-  // Runs on the reader's thread after chunk c is read, before the take that
-  // waits for it returns: it may read the chunk and write what only the
-  // caller reads, after the take. What it throws reaches the take.
+  // Runs on the reader's thread right after chunk c is read: all the sweep
+  // needs of the chunk's bytes, which nobody sees after it. It writes the
+  // chunk's results into slot c % kSlots of the caller's, which the caller
+  // reads after the take of chunk c and until it releases that chunk. What it
+  // throws reaches the take of chunk c.
   using Prepare = std::function<void(std::int64_t c, const Chunk& chunk)>;
+  // The reader prepares chunk c + 1 while the caller works on chunk c.
+  static constexpr int kSlots = 2;
 
   // The chunks of a by-sector sweep, each with its look-ahead.
-  explicit ChunkReader(const ScanPlan& plan, Prepare prepare = {});
-  ChunkReader(std::unique_ptr<const ChunkGeometry> geometry, Prepare prepare = {});
+  ChunkReader(const ScanPlan& plan, Prepare prepare);
+  ChunkReader(std::unique_ptr<const ChunkGeometry> geometry, Prepare prepare);
   // Waits for the read in flight, then ends the thread and frees the buffer.
   ~ChunkReader();
   ChunkReader(const ChunkReader&) = delete;
   ChunkReader& operator=(const ChunkReader&) = delete;
 
+  struct Taken {
+    std::int32_t carried = 0;
+    std::size_t delivered = 0;
+  };
+
   // Chunk c from `source`, read and prepared, waiting until it is; c must lie
   // from 0 to the geometry's lastChunk(), anything else throws
   // std::out_of_range at once. Taken in sequence from one source, the chunk
-  // before is released and the next is read as soon as this one is released;
-  // any other call stops the reading and starts again at c. The source must
-  // stay valid, and be read by nobody else, until stop(), the destructor, or
-  // a take from another source. Rethrows what the source or the preparation
-  // threw for chunk c; the take after that starts again. While the chunk is
-  // not there yet, `whileWaiting` is called every few milliseconds.
-  Chunk take(std::int64_t c, ChunkSource& source, const std::function<void()>& whileWaiting = {});
+  // before is released and the chunks after c are read and prepared while
+  // the caller works on this one; any other call stops the reading and starts
+  // again at c. The source must stay valid, and be read by nobody else, until
+  // stop(), the destructor, or a take from another source. Rethrows what the
+  // source or the preparation threw for chunk c; the take after that starts
+  // again. While the chunk is not there yet, `whileWaiting` is called every
+  // few milliseconds.
+  Taken take(std::int64_t c, ChunkSource& source, const std::function<void()>& whileWaiting = {});
 
-  // The caller is done with the bytes of the chunk it took: the thread goes
-  // on with the next chunk.
+  // The caller is done with the results of the chunk it took last.
   void release();
 
   // Waits for the read in flight and reads no further.
@@ -86,9 +98,15 @@ class ChunkReader {
   std::span<std::uint8_t> callerBuffer();
 
  private:
-  enum class Use { Free, Reading, Ready, Taken };
+  enum class Use { Free, Ready, Taken };
+  struct Slot {
+    Use use = Use::Free;
+    std::int64_t chunk = -1;
+    Taken taken;
+  };
 
-  bool mayRead() const { return reading_ && next_ <= last_ && use_ == Use::Free; }
+  Slot& slotOf(std::int64_t c) { return slots_[static_cast<std::size_t>(c) % slots_.size()]; }
+  bool mayRead() { return reading_ && next_ <= last_ && slotOf(next_).use == Use::Free; }
   void run();
   // Under the lock: waits for the read in flight, forgets the sequence.
   void stopLocked(std::unique_lock<std::mutex>& lock);
@@ -99,13 +117,11 @@ class ChunkReader {
   std::mutex mutex_;
   std::condition_variable readerWake_;
   std::condition_variable chunkDone_;
-  // Everything below is guarded by mutex_, but for the bytes of the buffer
-  // while it is being read into.
+  // Everything below is guarded by mutex_, but for the bytes of the buffer,
+  // which only the thread touches while it reads.
   std::optional<ChunkBuffer> buffer_;  // made when first read into
-  Use use_ = Use::Free;
-  std::int64_t chunk_ = -1;  // the chunk in the buffer when Ready or Taken
-  std::int32_t carried_ = 0;
-  std::size_t delivered_ = 0;
+  std::array<Slot, kSlots> slots_;
+  bool inFlight_ = false;          // the thread reads or prepares a chunk
   ChunkSource* source_ = nullptr;  // the sequence's source
   bool reading_ = false;           // the thread may read chunk next_
   std::int64_t next_ = 0;          // the next chunk the thread reads

@@ -80,9 +80,9 @@ void ClusterSweep::begin() { resetRuns(runs_); }
 
 void ClusterSweep::testProbes(std::int64_t c, const ChunkReader::Chunk& chunk) {
   Probes& probes = probesOf(c);
-  probes.delivered = std::min(chunk.delivered, CLUSTER_CHUNK_BYTES);
-  probes.tested = static_cast<std::int32_t>(std::min<std::size_t>(
-      PROBES_PER_CHUNK, (probes.delivered + PROBE_STEP_BYTES - SECTOR_BYTES) / PROBE_STEP_BYTES));
+  const std::size_t delivered = std::min(chunk.delivered, CLUSTER_CHUNK_BYTES);
+  probes.tested = static_cast<std::int32_t>(
+      std::min<std::size_t>(PROBES_PER_CHUNK, (delivered + PROBE_STEP_BYTES - SECTOR_BYTES) / PROBE_STEP_BYTES));
   for (std::int32_t k = 0; k < probes.tested; ++k) {
     const std::uint8_t* probe = chunk.bytes.data() + std::size_t(k) * PROBE_STEP_BYTES;
     const auto at = static_cast<std::size_t>(k);
@@ -100,10 +100,7 @@ void ClusterSweep::testProbes(std::int64_t c, const ChunkReader::Chunk& chunk) {
 template <class YieldFn>
 std::size_t ClusterSweep::readChunk(std::int64_t c, ChunkSource& source, YieldFn& yield) {
   probesTested_ = 0;
-  reader_.take(c, source, yieldWhileWaiting(yield));
-  // The probes were tested on the reader's thread: the bytes are free for the next chunk.
-  reader_.release();
-  return probesOf(c).delivered;
+  return std::min(reader_.take(c, source, yieldWhileWaiting(yield)).delivered, CLUSTER_CHUNK_BYTES);
 }
 
 template <class YieldFn>
@@ -120,6 +117,7 @@ void ClusterSweep::probeChunk(std::int64_t c, YieldFn& yield) {
     if (probes.found[at] != Probe::Page) continue;
     grouping_.add(probes.pageNo[at], ClusterPlan::probeSector(start, c, k));
   }
+  reader_.release();
 }
 
 template std::size_t ClusterSweep::readChunk<NoYield>(std::int64_t, ChunkSource&, NoYield&);

@@ -99,7 +99,6 @@ class ClusterSweep {
   };
   // What the probes of one chunk found, from its bytes alone.
   struct Probes {
-    std::size_t delivered = 0;
     std::int32_t tested = 0;
     std::array<Probe, PROBES_PER_CHUNK> found{};
     std::array<double, PROBES_PER_CHUNK> pageNo{};
@@ -116,7 +115,7 @@ class ClusterSweep {
   RunGrouping grouping_;
   ClusterPageTest test_;
   std::function<double()> startBox_;
-  std::array<std::unique_ptr<Probes>, 2> probes_;
+  std::array<std::unique_ptr<Probes>, ChunkReader::kSlots> probes_;
   std::int32_t probesTested_ = 0;
   ChunkReader reader_;
 };

@@ -85,8 +85,8 @@ void recognisePages(const ScanPlan& plan, std::int64_t c, std::span<const std::u
     throw std::invalid_argument("chunk shorter than its span");
   out.chunkOffset = c * SCAN_CHUNK_SECTORS;
   out.scanStartSector = plan.ScanStartSector;
-  out.bytes = chunk;
   std::int32_t* pageNo = out.pageNo.data();
+  PageFields* fields = out.fields.data();
   if (first >= span) return;
   std::fill(pageNo + first, pageNo + span, -1);
 
@@ -95,6 +95,8 @@ void recognisePages(const ScanPlan& plan, std::int64_t c, std::span<const std::u
     const std::uint8_t* sector = bytes + static_cast<std::size_t>(i) * SECTOR_BYTES;
     if (!isPageStart(plan, i, sector, yield)) return;
     pageNo[i] = static_cast<std::int32_t>(pageNumberOf(sector));
+    fields[i] = {static_cast<std::int32_t>(objectIdOf(sector)), static_cast<std::int32_t>(prevPageOf(sector)),
+                 static_cast<std::int32_t>(nextPageOf(sector)), fileIdOf(sector)};
     out.confidence[i] = -1;
     yield();
   };

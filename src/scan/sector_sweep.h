@@ -1,8 +1,11 @@
 #pragma once
 // One by-sector sweep without its device and its window: owns the chunk
 // reader, the chunk arrays and the run state, takes each chunk from a
-// ChunkSource and runs passes 1 to 3 on it: pass 1 on the reader's thread
-// right after the read, passes 2 and 3 on the caller's.
+// ChunkSource and runs passes 1 to 3 on it: pass 1, with all that passes 2
+// and 3 need of the chunk's bytes, on the reader's thread right after the
+// read; passes 2 and 3 on the caller's, from the chunk arrays alone, while the
+// next chunk is read.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -28,9 +31,10 @@ class SectorSweep {
   // ScanEndSector: none of the bytes beyond it are looked at), passes 1 to 3.
   // Bytes the read does not deliver count as zero, so that no earlier chunk's
   // bytes are ever taken for this chunk's sectors. The read and pass 1 are
-  // made on the sweep's own thread, chunk c + 1 once chunk c is tested: the
-  // source must outlive the sweep (or the next call with another source) and
-  // be read by nobody else meanwhile. Instantiated for NoYield and Yielder.
+  // made on the sweep's own thread, chunk c + 1 while passes 2 and 3 run on
+  // chunk c: the source must outlive the sweep (or the next call with another
+  // source) and be read by nobody else meanwhile. Instantiated for NoYield and
+  // Yielder.
   template <class YieldFn>
   void sweepChunk(std::int64_t c, ChunkSource& source, FragmentSink& sink, YieldFn& yield);
 
@@ -47,10 +51,13 @@ class SectorSweep {
   // Pass 1 over chunk c as read, on the reader's thread.
   void recognise(std::int64_t c, const ChunkReader::Chunk& chunk);
   template <class YieldFn>
-  void rateAndAssemble(std::span<const std::uint8_t> bytes, FragmentSink& sink, YieldFn& yield);
+  void rateAndAssemble(std::int64_t c, FragmentSink& sink, YieldFn& yield);
+  // The arrays of chunk c: the reader fills those of chunk c + 1 while passes
+  // 2 and 3 read these.
+  ChunkArrays& arraysOf(std::int64_t c) { return arrays_[static_cast<std::size_t>(c) % arrays_.size()]; }
 
   ScanPlan plan_;
-  ChunkArrays arrays_;
+  std::array<ChunkArrays, ChunkReader::kSlots> arrays_;
   RunState run_;
   ChunkReader reader_;
 };

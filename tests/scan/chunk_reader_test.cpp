@@ -11,7 +11,6 @@
 #include <mutex>
 #include <stdexcept>
 #include <thread>
-#include <utility>
 #include <vector>
 
 #include "scan/page_checksum.h"
@@ -52,6 +51,25 @@ std::vector<std::uint8_t> expectedChunk(const ScanPlan& plan, const ScanImage& i
   return bytes;
 }
 
+// What the preparation saw of each chunk, on which thread, for the caller to
+// compare after the take: nobody else sees a chunk's bytes.
+struct Seen {
+  explicit Seen(std::int64_t chunks) : bytes(static_cast<std::size_t>(chunks)), threads(bytes.size()) {}
+  ChunkReader::Prepare prepare() {
+    return [this](std::int64_t c, const ChunkReader::Chunk& chunk) {
+      bytes[static_cast<std::size_t>(c)].assign(chunk.bytes.begin(), chunk.bytes.end());
+      threads[static_cast<std::size_t>(c)] = std::this_thread::get_id();
+    };
+  }
+  // Chunk c's bytes begin with `expected`.
+  bool holds(std::int64_t c, const std::vector<std::uint8_t>& expected) const {
+    const std::vector<std::uint8_t>& seen = bytes[static_cast<std::size_t>(c)];
+    return seen.size() >= expected.size() && std::equal(expected.begin(), expected.end(), seen.begin());
+  }
+  std::vector<std::vector<std::uint8_t>> bytes;
+  std::vector<std::thread::id> threads;
+};
+
 // Every chunk, taken in sequence, holds what a read of it alone would give,
 // carried or not, with one buffer or two.
 TEST(ChunkReaderTest, ChunksTakenInSequenceHoldTheirOwnBytes) {
@@ -71,13 +89,14 @@ TEST(ChunkReaderTest, ChunksTakenInSequenceHoldTheirOwnBytes) {
   };
   for (const auto& c : cases) {
     ImageSource source(image, c.badFrom, c.badTo);
-    ChunkReader reader(plan);
+    Seen seen(plan.lastChunk() + 1);
+    ChunkReader reader(plan, seen.prepare());
     ASSERT_EQ(plan.lastChunk() + 1, static_cast<std::int64_t>(c.carried.size()));
     for (std::int64_t k = 0; k <= plan.lastChunk(); ++k) {
-      const ChunkReader::Chunk chunk = reader.take(k, source);
-      const std::vector<std::uint8_t> expected = expectedChunk(plan, image, k, c.badFrom, c.badTo);
-      EXPECT_TRUE(std::equal(expected.begin(), expected.end(), chunk.bytes.begin())) << c.what << ", chunk " << k;
+      const ChunkReader::Taken chunk = reader.take(k, source);
+      EXPECT_TRUE(seen.holds(k, expectedChunk(plan, image, k, c.badFrom, c.badTo))) << c.what << ", chunk " << k;
       EXPECT_EQ(chunk.carried, c.carried[static_cast<std::size_t>(k)]) << c.what << ", chunk " << k;
+      EXPECT_NE(seen.threads[static_cast<std::size_t>(k)], std::this_thread::get_id());
       if (k % 2 == 1) reader.release();  // released early or by the next take: the same
     }
   }
@@ -90,7 +109,8 @@ TEST(ChunkReaderTest, ATakeOutOfSequenceReadsAgain) {
   const ScanPlan plan = planScan(inputsForSource(kSource));
   ImageSource source(image);
   ImageSource otherSource(other);
-  ChunkReader reader(plan);
+  Seen seen(plan.lastChunk() + 1);
+  ChunkReader reader(plan, seen.prepare());
   reader.take(0, source);
   reader.take(1, source);
   const struct {
@@ -99,9 +119,8 @@ TEST(ChunkReaderTest, ATakeOutOfSequenceReadsAgain) {
     ChunkSource& source;
   } takes[] = {{0, image, source}, {2, image, source}, {3, other, otherSource}, {4, image, source}};
   for (const auto& t : takes) {
-    const ChunkReader::Chunk chunk = reader.take(t.c, t.source);
-    const std::vector<std::uint8_t> expected = expectedChunk(plan, t.image, t.c);
-    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), chunk.bytes.begin())) << "chunk " << t.c;
+    const ChunkReader::Taken chunk = reader.take(t.c, t.source);
+    EXPECT_TRUE(seen.holds(t.c, expectedChunk(plan, t.image, t.c))) << "chunk " << t.c;
     EXPECT_EQ(chunk.carried, 0) << "chunk " << t.c;
   }
 }
@@ -112,7 +131,7 @@ TEST(ChunkReaderTest, ATakeOfNoChunkOfTheSweepIsRefusedAtOnce) {
   const ScanImage image = numberedImage();
   const ScanPlan plan = planScan(inputsForSource(kSource));
   ImageSource source(image);
-  ChunkReader reader(plan);
+  ChunkReader reader(plan, [](std::int64_t, const ChunkReader::Chunk&) {});
   for (std::int64_t k = 0; k <= plan.lastChunk(); ++k) reader.take(k, source);
   for (const std::int64_t c : {plan.lastChunk() + 1, plan.lastChunk() + 5, std::int64_t{-1}})
     EXPECT_THROW(reader.take(c, source), std::out_of_range) << c;
@@ -139,7 +158,7 @@ TEST(ChunkReaderTest, WhatTheSourceOrThePreparationThrowsReachesTheTakeOfThatChu
   const ScanPlan plan = planScan(inputsForSource(kSource));
   for (const bool released : {false, true}) {
     FailingOnce source(SCAN_CHUNK_SECTORS);
-    ChunkReader reader(plan);
+    ChunkReader reader(plan, [](std::int64_t, const ChunkReader::Chunk&) {});
     EXPECT_NO_THROW(reader.take(0, source));
     if (released) {
       // The read of chunk 1 fails while nobody waits for it.
@@ -157,26 +176,6 @@ TEST(ChunkReaderTest, WhatTheSourceOrThePreparationThrowsReachesTheTakeOfThatChu
   preparing.take(0, source);
   preparing.take(1, source);
   EXPECT_THROW(preparing.take(2, source), std::logic_error);
-}
-
-// The preparation sees each chunk as the take will hand it over, on the
-// reader's thread, before the take returns.
-TEST(ChunkReaderTest, EachChunkIsPreparedOnTheReadersThreadBeforeItIsTaken) {
-  const ScanImage image = numberedImage();
-  const ScanPlan plan = planScan(inputsForSource(kSource));
-  ImageSource source(image);
-  std::vector<std::pair<std::int64_t, std::uint8_t>> seen;
-  std::thread::id preparer;
-  ChunkReader reader(plan, [&](std::int64_t c, const ChunkReader::Chunk& chunk) {
-    preparer = std::this_thread::get_id();
-    seen.emplace_back(c, chunk.bytes[SECTOR_BYTES * 7]);
-  });
-  for (std::int64_t k = 0; k <= plan.lastChunk(); ++k) {
-    const ChunkReader::Chunk chunk = reader.take(k, source);
-    ASSERT_EQ(seen.size(), static_cast<std::size_t>(k + 1));
-    EXPECT_EQ(seen.back(), std::make_pair(k, chunk.bytes[SECTOR_BYTES * 7])) << k;
-    EXPECT_NE(preparer, std::this_thread::get_id());
-  }
 }
 
 // A geometry whose chunks go on from where the one before ended, but overlap
@@ -198,11 +197,12 @@ TEST(ChunkReaderTest, AChunkThatIsNotCarriedIsReadFromItsOwnStart) {
   };
   const ScanImage image = numberedImage();
   ImageSource source(image);
-  ChunkReader reader(std::make_unique<Overlapping>());
+  Seen seen(2);
+  ChunkReader reader(std::make_unique<Overlapping>(), seen.prepare());
   reader.take(0, source);
-  const ChunkReader::Chunk chunk = reader.take(1, source);
-  EXPECT_EQ(chunk.carried, 0);
-  EXPECT_TRUE(std::equal(chunk.bytes.begin(), chunk.bytes.begin() + SECTOR_BYTES, image.bytes().begin() + 3 * SECTOR_BYTES));
+  EXPECT_EQ(reader.take(1, source).carried, 0);
+  const auto sector3 = image.bytes().begin() + 3 * SECTOR_BYTES;
+  EXPECT_TRUE(seen.holds(1, std::vector<std::uint8_t>(sector3, sector3 + SECTOR_BYTES)));
 }
 
 // A source whose reads of sectors from `gate` on wait until it is opened.
@@ -271,10 +271,9 @@ TEST(ChunkReaderTest, StoppingWaitsForTheReadInFlightAndReadsNoFurther) {
   const ScanPlan plan = planScan(inputsForSource(kSource));
   for (const bool destroy : {false, true}) {
     GatedSource source(image, 2 * SCAN_CHUNK_SECTORS);
-    auto reader = std::make_unique<ChunkReader>(plan);
+    auto reader = std::make_unique<ChunkReader>(plan, [](std::int64_t, const ChunkReader::Chunk&) {});
     reader->take(0, source);
-    reader->take(1, source);
-    reader->release();  // chunk 2 is read while the caller goes on
+    reader->take(1, source);  // chunk 0 is released: chunk 2 is read while the caller goes on
     source.waitUntilBlocked();
     std::thread opener([&] { source.openAfter(std::chrono::milliseconds(50)); });
     if (destroy)
@@ -295,18 +294,18 @@ TEST(ChunkReaderTest, TheCallerIsCalledBackWhileItWaits) {
   const ScanImage image = numberedImage();
   const ScanPlan plan = planScan(inputsForSource(kSource));
   GatedSource source(image, 0);
-  ChunkReader reader(plan);
+  Seen seen(plan.lastChunk() + 1);
+  ChunkReader reader(plan, seen.prepare());
   bool openedWhileWaiting = false;
   std::thread fallback([&] { source.openAfter(std::chrono::seconds(10)); });
-  const ChunkReader::Chunk chunk = reader.take(0, source, [&] {
+  reader.take(0, source, [&] {
     if (!source.blocked()) return;
     openedWhileWaiting = true;
     source.open();
   });
   fallback.join();
   EXPECT_TRUE(openedWhileWaiting);
-  const std::vector<std::uint8_t> expected = expectedChunk(plan, image, 0);
-  EXPECT_TRUE(std::equal(expected.begin(), expected.end(), chunk.bytes.begin()));
+  EXPECT_TRUE(seen.holds(0, expectedChunk(plan, image, 0)));
 }
 
 }  // namespace
