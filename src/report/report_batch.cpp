@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 
 #include "sources/posix/drive_roots.h"
@@ -23,6 +24,12 @@ int FileOps::close(int fd) { return ::close(fd); }
 int FileOps::renameat(int dir, const char* from, const char* to) { return ::renameat(dir, from, dir, to); }
 
 QString reportFilePath(const QString& name) { return driveFilePath(name); }
+
+int reportNameBytes(const QString& name) {
+  const QString folder = driveRootFolderOf(name);
+  const long folderLimit = folder.isEmpty() ? -1 : ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
+  return static_cast<int>(folderLimit > 0 ? folderLimit : NAME_MAX) - kBesideNameExtraBytes;
+}
 
 FileOps& systemFileOps() {
   static FileOps ops;
@@ -55,6 +62,11 @@ class TempFiles {
   std::vector<QByteArray> names_;
 };
 
+constexpr char kNewRole[] = "new";
+constexpr char kEarlierRole[] = "earlier";
+// "." before the name, "." and "-" around the longest role, 13 base-36 digits of a 64-bit number.
+static_assert(3 + sizeof(kEarlierRole) - 1 + 13 == kBesideNameExtraBytes);
+
 // A hidden name beside `name` that no file is likely to have.
 QByteArray besideName(const QByteArray& name, const char* role) {
   return '.' + name + '.' + role + '-' + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
@@ -63,7 +75,7 @@ QByteArray besideName(const QByteArray& name, const char* role) {
 // Opens a new temporary file beside `name` in dir, never an existing one.
 int openTemp(FileOps& ops, int dir, const QByteArray& name, QByteArray& tempName) {
   for (int attempt = 0;; ++attempt) {
-    tempName = besideName(name, "new");
+    tempName = besideName(name, kNewRole);
     const int fd = ops.openat(dir, tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EEXIST || attempt == 8) return fd;
   }
@@ -143,7 +155,7 @@ std::optional<ReportFileFault> writeReportFiles(const std::vector<ReportFile>& f
   for (std::size_t k = 0; k < files.size(); ++k) {
     struct stat st {};
     if (::fstatat(dir, names[k].constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
-      aside[k] = besideName(names[k], "earlier");
+      aside[k] = besideName(names[k], kEarlierRole);
       if (ops.renameat(dir, names[k].constData(), aside[k].constData()) != 0) {
         const int error = errno;
         aside[k].clear();

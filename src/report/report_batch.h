@@ -26,6 +26,17 @@ struct ReportFileFault {
 // The path of a file name on a drive letter in the folder of that drive's root.
 QString reportFilePath(const QString& name);
 
+// While a batch is written, each file has hidden names beside it: "." + its
+// name + "." + a role ("new", "earlier") + "-" + up to 13 base-36 digits. The
+// longest adds this many bytes to the name.
+inline constexpr int kBesideNameExtraBytes = 23;
+
+// The longest file name, in bytes as the system takes it, that a batch can
+// write into the root folder of the drive `name` names ("C:\..."): the folder's
+// own limit (NAME_MAX of its file system, 255 when it cannot be asked) less
+// what the hidden names add.
+int reportNameBytes(const QString& name);
+
 // The system calls the batch is written through; tests make them fail.
 class FileOps {
  public:

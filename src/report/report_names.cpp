@@ -1,5 +1,12 @@
 #include "report/report_names.h"
 
+#include <QCryptographicHash>
+#include <QFile>
+
+#include <algorithm>
+#include <initializer_list>
+
+#include "report/report_batch.h"
 #include "sources/stored_text.h"
 
 namespace fendral {
@@ -37,8 +44,36 @@ constexpr StoredText kL10{u"MB", 0x5D, 0x12};
 constexpr StoredText kL11{u"碎片", 0x29, 0x46};
 constexpr StoredText kL12{u"总数：", 0x6B, 0x0C};
 
-ReportFileNames twoFiles(const QString& prefix) {
-  return {prefix + ListFileTail(), QString(), prefix + SaltFileTail()};
+// "~" and 8 hex digits.
+constexpr qsizetype kCutMarkBytes = 9;
+// "C:\" names the folder; the file's own name follows it.
+constexpr qsizetype kDriveRootLength = 3;
+
+qsizetype nameBytes(QStringView name) { return QFile::encodeName(name.toString()).size(); }
+
+// The stem that `stem()` builds from the parts, its parts cut in their order
+// as far as needed for the stem and the longest of its tails to fit the
+// report folder.
+template <class Stem>
+QString fittedStem(std::initializer_list<QString*> cutOrder, std::initializer_list<QString> tails, Stem stem) {
+  qsizetype tailBytes = 0;
+  for (const QString& tail : tails) tailBytes = std::max(tailBytes, nameBytes(tail));
+  QString q = stem();
+  const qsizetype room = reportNameBytes(q) - tailBytes;
+  for (QString* part : cutOrder) {
+    const qsizetype over = nameBytes(QStringView(q).sliced(kDriveRootLength)) - room;
+    if (over <= 0) break;
+    *part = cutNamePart(*part, over);
+    q = stem();
+  }
+  return q;
+}
+
+ReportFileNames twoFiles(const QString& prefix, QString source) {
+  const QString listTail = ListFileTail();
+  const QString saltTail = SaltFileTail();
+  const QString q = fittedStem({&source}, {listTail, saltTail}, [&] { return prefix + source; });
+  return {q + listTail, QString(), q + saltTail};
 }
 
 bool isClusterVariant(Variant v) { return v == Variant::Cluster2026 || v == Variant::Cluster2025; }
@@ -73,35 +108,57 @@ QString fileNamePart(QStringView text) {
   return part;
 }
 
+QString cutNamePart(QStringView part, qsizetype overBytes) {
+  const qsizetype bytes = nameBytes(part);
+  if (overBytes <= 0 || bytes <= kCutMarkBytes) return part.toString();
+  const qsizetype keepBytes = std::max<qsizetype>(bytes - overBytes - kCutMarkBytes, 0);
+  qsizetype keep = 0;  // UTF-16 units of whole characters within keepBytes
+  for (qsizetype next = 0; next < part.size(); keep = next) {
+    next += QChar::isHighSurrogate(part[next].unicode()) && next + 1 < part.size() &&
+                    QChar::isLowSurrogate(part[next + 1].unicode())
+                ? 2
+                : 1;
+    if (nameBytes(part.first(next)) > keepBytes) break;
+  }
+  const QByteArray whole = QFile::encodeName(part.toString());
+  const QByteArray mark = QCryptographicHash::hash(whole, QCryptographicHash::Sha1).toHex().left(kCutMarkBytes - 1);
+  return part.first(keep).toString() + QLatin1Char('~') + QString::fromLatin1(mark);
+}
+
 ReportFileNames bySectorReportNames(Variant variant, QStringView batchText, QStringView minPageNoText,
                                     QStringView sourceName, QStringView sourceTagText) {
-  const QString q = ReportNameHead(variant) + fileNamePart(batchText) + QLatin1Char('(') +
-                    fileNamePart(minPageNoText) + QLatin1Char(')') + ReportNameMid1() + ReportNameMid2(variant) +
-                    fileNamePart(sourceName) + fileNamePart(sourceTagText);
+  const QString head = ReportNameHead(variant) + fileNamePart(batchText) + QLatin1Char('(');
+  const QString mid = QLatin1Char(')') + ReportNameMid1() + ReportNameMid2(variant);
+  QString minPageNo = fileNamePart(minPageNoText);
+  QString source = fileNamePart(sourceName) + fileNamePart(sourceTagText);
   const QString listTail = ListFileTail();
-  return {q + listTail, q + QLatin1String("cu8") + listTail, q + SaltFileTail()};
+  const QString cu8ListTail = QLatin1String("cu8") + listTail;
+  const QString saltTail = SaltFileTail();
+  const QString q = fittedStem({&source, &minPageNo}, {cu8ListTail, saltTail},
+                               [&] { return head + minPageNo + mid + source; });
+  return {q + listTail, q + cu8ListTail, q + saltTail};
 }
 
 ReportFileNames byClusterReportNames(QStringView sourceName, QStringView sourceTagText) {
-  return twoFiles(ClusterNameHead() + ClusterNameMid1() + ClusterNameMid2() + fileNamePart(sourceName) +
-                  fileNamePart(sourceTagText));
+  return twoFiles(ClusterNameHead() + ClusterNameMid1() + ClusterNameMid2(),
+                  fileNamePart(sourceName) + fileNamePart(sourceTagText));
 }
 
 QString HeadsNameMid1() { return kHeadsMid1.plain(); }
 QString HeadsNameMid2() { return kHeadsMid2.plain(); }
 
 ReportFileNames fragmentHeadsReportNames(QStringView sourceName, QStringView sourceTagText) {
-  return twoFiles(ClusterNameHead() + HeadsNameMid1() + HeadsNameMid2() + fileNamePart(sourceName) +
-                  fileNamePart(sourceTagText));
+  return twoFiles(ClusterNameHead() + HeadsNameMid1() + HeadsNameMid2(),
+                  fileNamePart(sourceName) + fileNamePart(sourceTagText));
 }
 
 ReportFileNames tableExportNames(QStringView sourceName) {
-  return twoFiles(kExportPrefix1.plain() + kExportPrefix2.plain() + kTablePrefix3.plain() + kTablePrefix4.plain() +
+  return twoFiles(kExportPrefix1.plain() + kExportPrefix2.plain() + kTablePrefix3.plain() + kTablePrefix4.plain(),
                   fileNamePart(sourceName));
 }
 
 ReportFileNames runListExportNames(QStringView sourceName) {
-  return twoFiles(kExportPrefix1.plain() + kExportPrefix2.plain() + kRunListPrefix3.plain() + fileNamePart(sourceName));
+  return twoFiles(kExportPrefix1.plain() + kExportPrefix2.plain() + kRunListPrefix3.plain(), fileNamePart(sourceName));
 }
 
 SummaryPieces reportSummaryPieces() {

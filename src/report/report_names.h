@@ -1,6 +1,11 @@
 #pragma once
 // The names of the report files and the stored texts of the report summary.
 // The pieces are kept enciphered in the program and deciphered when used.
+//
+// Every report name fits the report folder with the hidden names it has while
+// its batch is written (reportNameBytes): the part that comes from the source,
+// SourceName and SourceTag, is cut (cutNamePart) as far as needed; should that
+// not do, the MinPageNo text is cut too. The names of one report share one stem.
 #include <QString>
 #include <QStringView>
 
@@ -26,6 +31,13 @@ QString MakeSourceName(QStringView sourceText);
 // A text typed into a box, fit to stand inside a file name: "/", "\" and control
 // characters become "_" so that the name stays one file in the report folder.
 QString fileNamePart(QStringView text);
+
+// A part of a file name made `overBytes` bytes shorter (UTF-8, as the system
+// takes names), or more: it keeps its first whole characters (never half a
+// surrogate pair, so never part of a UTF-8 sequence) and ends in "~" and 8 hex
+// digits of its whole text, so that two long parts that begin alike stay apart.
+// A part of 9 bytes or fewer, or nothing over, stays as it is.
+QString cutNamePart(QStringView part, qsizetype overBytes);
 
 struct ReportFileNames {
   QString FragListFile;

@@ -45,8 +45,7 @@ double ClusterPlan::probeSector(double start, std::int64_t c, std::int32_t k) {
 }
 
 std::string refuseClusterInputs(const ClusterInputs& in) {
-  // A negative start would be read from other sectors than the ones it names.
-  if (!(in.ScanStartSector >= 0)) return kNegativeStart;
+  if (const char* refusal = refuseStartSector(in.ScanStartSector)) return refusal;
   const double length = sweepLengthOf(in);
   if (!std::isfinite(in.MaxFileId) || !(std::fabs(length) < kExactSectors)) return kSectorsOutOfRange;
   const double sweepEnd = in.ScanStartSector + (std::floor(length / SCAN_CHUNK_SECTORS) + 1) * SCAN_CHUNK_SECTORS;

@@ -1,6 +1,7 @@
 #include "scan/disk_chunk_source.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -10,7 +11,9 @@
 namespace fendral {
 
 DiskChunkSource::DiskChunkSource(DiskAccess& disk, double endSector, QString source)
-    : disk_(disk), endSector_(endSector), source_(std::move(source)) {}
+    : disk_(disk), endSector_(endSector), source_(std::move(source)) {
+  if (const auto bytes = disk_.sourceBytes()) sourceSectors_ = std::floor(static_cast<double>(*bytes) / SECTOR_BYTES);
+}
 
 void DiskChunkSource::seekToSector(double sector) {
   disk_.clearError();
@@ -30,7 +33,10 @@ std::size_t DiskChunkSource::read(std::span<std::uint8_t> bytes) {
       ++faultyReads_;
       if (firstFault_.isEmpty()) firstFault_ = disk_.lastError();
     } else if (sourceEnd_ < 0) {
-      sourceEnd_ = sector_ + got / SECTOR_BYTES;  // a read short without an error: the end of the source
+      // A read short without an error: the end of the source. A read that began
+      // beyond it tells only that it ended before; its size tells where.
+      sourceEnd_ = sector_ + got / SECTOR_BYTES;
+      if (sourceSectors_ >= 0) sourceEnd_ = std::min(sourceEnd_, sourceSectors_);
     }
   }
   sector_ += got / SECTOR_BYTES;

@@ -15,7 +15,7 @@ class DiskChunkSource : public ChunkSource {
  public:
   // endSector: bytes at or beyond it are never looked at, so a read that ends
   // there (the last pages of a source run past its end) is whole. source: the
-  // source text, for the messages.
+  // source text, for the messages. The disk's source must be open.
   DiskChunkSource(DiskAccess& disk, double endSector, QString source);
   void seekToSector(double sector) override;
   std::size_t read(std::span<std::uint8_t> bytes) override;
@@ -26,6 +26,9 @@ class DiskChunkSource : public ChunkSource {
   const QString& firstFault() const { return firstFault_; }
   // The sector at which the source ended before the end sector; -1 when it did not.
   double sourceEnd() const { return sourceEnd_; }
+  // The source's whole sectors as it measured when the sweep began; -1 when it
+  // could not be measured.
+  double sourceSectors() const { return sourceSectors_; }
 
  private:
   DiskAccess& disk_;
@@ -35,6 +38,7 @@ class DiskChunkSource : public ChunkSource {
   int faultyReads_ = 0;
   QString firstFault_;
   double sourceEnd_ = -1;
+  double sourceSectors_ = -1;
 };
 
 }  // namespace fendral

@@ -1,5 +1,6 @@
 #include "scan/scan_boxes.h"
 
+#include <cmath>
 #include <limits>
 
 #include "sources/number_texts.h"
@@ -26,15 +27,28 @@ ScanInputs scanInputsOf(const ScanBoxes& b) {
 QString refuseScanBoxes(const ScanBoxes& boxes) {
   const ScanInputs in = scanInputsOf(boxes);
   if (const std::string refusal = refuseScanInputs(in); !refusal.empty()) return QString::fromStdString(refusal);
+  // The page test takes the limit rounded, as the plan does.
+  return refuseMaxFileId(boxes.MaxFileId, std::nearbyint(in.MaxFileId));
+}
+
+QString refuseScanRange(const ScanBoxes& boxes) {
+  const ScanInputs in = scanInputsOf(boxes);
   // An end sector that is empty, no number or not past the start would let the
   // sweep take no sector at all: an empty report that looks like a clean disk.
   if (boxes.ScanEndSector.trimmed().isEmpty()) return QStringLiteral("结束扇区为空，扫描未开始");
-  if (!(in.ScanEndSector > in.ScanStartSector))
-    return QStringLiteral("结束扇区必须大于开始扇区，扫描未开始");
   // The source's size bounds the sweep: without it (a source typed in instead of
-  // chosen) only the first chunks would be swept and the scan would end as complete.
+  // chosen, a device the choice could not size) only the first chunks would be
+  // swept and the scan would end as complete. The end box was set from it.
   if (!(in.DeviceSectors > 0))
     return QStringLiteral("扫描源的扇区数未知，请重新选择扫描源，扫描未开始");
+  if (!(in.ScanEndSector > in.ScanStartSector))
+    return QStringLiteral("结束扇区必须大于开始扇区，扫描未开始");
+  return {};
+}
+
+QString refuseMaxFileId(const QString& text, double limit) {
+  if (text.trimmed().isEmpty()) return QStringLiteral("文件号上限为空，扫描未开始");
+  if (!(limit > 0)) return QStringLiteral("文件号上限必须大于 0，扫描未开始");
   return {};
 }
 

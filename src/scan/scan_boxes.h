@@ -23,7 +23,20 @@ struct ScanBoxes {
 // when it is none. Rounding to whole numbers is the plan's (planScan).
 ScanInputs scanInputsOf(const ScanBoxes& boxes);
 
-// The status text that refuses the scan; empty when the sweep can run.
+// The status text that refuses the scan for its own inputs; empty when the
+// sweep can run with them. The sector range, which the source choice sets,
+// is refuseScanRange's.
 QString refuseScanBoxes(const ScanBoxes& boxes);
+// The status text that refuses the scan for its sector range (the end box and
+// the source's size); empty when the sweep can run over it. Asked once the
+// source is open: a source the choice could not size because it cannot be
+// opened (a FIFO, a folder, a missing file) is said as such, not by its range.
+QString refuseScanRange(const ScanBoxes& boxes);
+
+// The file-id limit box of both sweeps, as text and as the limit the sweep
+// takes from it. Empty, or a limit that lets no file id through (0 or less),
+// the road would end with a complete-looking report of no fragment; the
+// refusal text, empty when the limit can be used.
+QString refuseMaxFileId(const QString& text, double limit);
 
 }  // namespace fendral

@@ -29,6 +29,12 @@ std::int64_t chunkCountOf(double sweepLimit) {
 
 }  // namespace
 
+const char* refuseStartSector(double start) {
+  if (!(start >= 0)) return kNegativeStart;
+  if (start != std::floor(start)) return kFractionalStart;
+  return nullptr;
+}
+
 std::string refuseScanInputs(const ScanInputs& in) {
   const double lookAhead = in.LookAheadPages;
   if (!(lookAhead >= MIN_LOOK_AHEAD_PAGES && lookAhead <= MAX_LOOK_AHEAD_PAGES) || lookAhead != std::floor(lookAhead))
@@ -38,8 +44,7 @@ std::string refuseScanInputs(const ScanInputs& in) {
   if (!isWholeNumber32(in.MaxFileId)) return wholeNumberRefusal("文件号上限");
   if (std::isnan(in.MinPageNo)) return "“大于”后的页号不是数字，扫描未开始";
   if (std::isnan(in.MaxPageNo)) return "“小于”后的页号不是数字，扫描未开始";
-  // A negative start would be read from other sectors than the ones it names.
-  if (!(in.ScanStartSector >= 0)) return kNegativeStart;
+  if (const char* refusal = refuseStartSector(in.ScanStartSector)) return refusal;
   if (!std::isfinite(in.ScanEndSector) || !std::isfinite(in.DeviceSectors) || !(in.ScanStartSector < kExactSectors))
     return kSectorsOutOfRange;
   const double sweepLimit = std::fmin(in.ScanEndSector, in.DeviceSectors);

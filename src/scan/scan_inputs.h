@@ -19,6 +19,13 @@ inline constexpr std::int32_t MAX_LOOK_AHEAD_PAGES = 260'095;
 inline constexpr double kExactSectors = 9'007'199'254'740'992.0;
 inline constexpr const char* kSectorsOutOfRange = "扇区数超出范围，扫描未开始";
 inline constexpr const char* kNegativeStart = "开始扇区不能是负数，扫描未开始";
+inline constexpr const char* kFractionalStart = "开始扇区必须是整数，扫描未开始";
+
+// The refusal of a start sector (Text11) that no sweep or lister can name its
+// sectors by; null when it can. A negative start would be read from other
+// sectors than the ones it names; a start with a fraction is read from a whole
+// sector while the rows count from the fraction.
+const char* refuseStartSector(double start);
 
 // Each value is the number its box gives: MinFragSpan, SectorAlign and MaxFileId
 // may be passed before or after rounding (they are rounded, halves to even);

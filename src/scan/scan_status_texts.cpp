@@ -14,6 +14,12 @@ QString sourceEndsText(const QString& source, double sector, double endSector) {
          QStringLiteral("，其后的扇区不存在，没有扫描。");
 }
 
+QString startBeyondSourceText(const QString& source, double sectors, double startSector) {
+  return QStringLiteral("扫描已结束：") + source + QStringLiteral("：源在第") + spacedDecimalText(sectors) +
+         QStringLiteral(" 扇区处结束，开始扇区") + spacedDecimalText(startSector) +
+         QStringLiteral(" 已在源的末尾之后，没有扫描任何扇区。");
+}
+
 QString faultyChunksText(int chunks, const QString& firstError) {
   return QStringLiteral("扫描已结束，但有") + spacedDecimalText(chunks) +
          QStringLiteral(" 个数据块读取不完整或读取失败，未读到的扇区没有扫描。") + QStringLiteral("第一个错误：") +

@@ -11,6 +11,9 @@ QString sourceNotOpenedText(const QString& reason);
 // The source ended at `sector`, before the sweep's end sector: the sectors
 // between were not there to scan (no damage, unlike a failed read).
 QString sourceEndsText(const QString& source, double sector, double endSector);
+// The sweep's start lies at or beyond the end of the source, which has
+// `sectors` sectors: no sector was scanned.
+QString startBeyondSourceText(const QString& source, double sectors, double startSector);
 QString faultyChunksText(int chunks, const QString& firstError);
 
 // The older listers: the volume could not be measured, or no image file was chosen.

@@ -139,6 +139,12 @@ std::int64_t DiskAccess::position() const {
   return it == open_.end() ? -1 : it->second.position;
 }
 
+std::optional<std::uint64_t> DiskAccess::sourceBytes() {
+  if (!current()) return std::nullopt;
+  int why = 0;
+  return posix::sourceBytes(hDisk, why);
+}
+
 std::vector<int> DiskAccess::openDescriptors() const {
   std::vector<int> fds;
   for (const auto& [fd, source] : open_) fds.push_back(fd);

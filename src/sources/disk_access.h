@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "sources/disk_geometry.h"
@@ -57,6 +58,9 @@ class DiskAccess {
 
   // Byte position of hDisk, -1 when it names no open source.
   std::int64_t position() const;
+  // Bytes of the source hDisk names (an image file's length, a device's size);
+  // none when it names no open source or the size cannot be had.
+  std::optional<std::uint64_t> sourceBytes();
   // Descriptors this layer opened and has not closed yet.
   std::vector<int> openDescriptors() const;
   // Why the last open, read or seek on an open source failed ("<path>: <reason>");

@@ -40,14 +40,19 @@ void showChunkProgress(dfgh& w, std::int64_t c, std::int64_t chunkCount) {
   }
 }
 
-void endSweep(dfgh& w, const DiskChunkSource& chunks, const QString& source, double endSector, ScanOutcome& outcome) {
+void endSweep(dfgh& w, const DiskChunkSource& chunks, const QString& source, double startSector, double endSector,
+              ScanOutcome& outcome) {
   if (w.closing) {
     outcome = {ScanOutcome::Kind::Stopped, {}};
     return;
   }
   QStringList said;
   if (chunks.faultyReads() > 0) said << faultyChunksText(chunks.faultyReads(), chunks.firstFault());
-  if (chunks.sourceEnd() >= 0) said << sourceEndsText(source, chunks.sourceEnd(), endSector);
+  const double sourceSectors = chunks.sourceSectors();
+  if (sourceSectors >= 0 && startSector >= sourceSectors)
+    said << startBeyondSourceText(source, sourceSectors, startSector);
+  else if (chunks.sourceEnd() >= 0)
+    said << sourceEndsText(source, chunks.sourceEnd(), endSector);
   if (said.isEmpty()) {
     outcome = {ScanOutcome::Kind::Complete, {}};
     return;

@@ -41,8 +41,9 @@ class SweepSourceCloser {
 void showChunkProgress(dfgh& w, std::int64_t c, std::int64_t chunkCount);
 
 // After the chunks: stopped when the window is closing; else complete, or
-// with the reads that failed, and where the source ended before endSector,
-// said after the status box's text.
-void endSweep(dfgh& w, const DiskChunkSource& chunks, const QString& source, double endSector, ScanOutcome& outcome);
+// with the reads that failed, and where the source ended before endSector or
+// before startSector, said after the status box's text.
+void endSweep(dfgh& w, const DiskChunkSource& chunks, const QString& source, double startSector, double endSector,
+              ScanOutcome& outcome);
 
 }  // namespace fendral

@@ -1,6 +1,15 @@
 #include "report/report_names.h"
 
+#include <QFile>
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "report/report_batch.h"
+#include "support/temp_drive_c.h"
 
 namespace fendral {
 namespace {
@@ -56,6 +65,75 @@ TEST(ReportNames, TypedTextsStayInsideTheName) {
   const ReportFileNames names = bySectorReportNames(Variant::Sector2026, u"0", u"1/../2\\x\n", u"C盘", u"");
   EXPECT_TRUE(names.FragListFile.contains(QStringLiteral("(1_.._2_x_)")));
   EXPECT_EQ(names.FragSaltFile.count(QLatin1Char('\\')), 1);  // only the one after "C:"
+}
+
+TEST(ReportNames, ACutPartKeepsWholeCharactersAndAMarkOfItsWholeText) {
+  const QString emoji = QString::fromUtf8("\xF0\x9F\x92\xBE");  // a surrogate pair, 4 bytes
+  const struct {
+    const char* name;
+    QString part;
+    qsizetype over;
+    QString kept;  // before "~" and the mark
+  } cases[] = {
+      {"letters", QStringLiteral("abcdefghijklmnopqrst"), 5, QStringLiteral("abcdef")},
+      {"CJK, 3 bytes each", QStringLiteral("一二三四五六七八九十"), 12, QStringLiteral("一二三")},
+      {"CJK, never part of a character", QStringLiteral("一二三四五六七八九十"), 13, QStringLiteral("一二")},
+      {"surrogate pairs are never split", emoji.repeated(6), 6, emoji.repeated(2)},
+      {"mixed", QStringLiteral("a一") + emoji + QStringLiteral("bcdefghij"), 1, QStringLiteral("a一")},
+      {"cut to the mark alone", QStringLiteral("abcdefghijkl"), 500, QString()},
+  };
+  const QRegularExpression mark(QStringLiteral("^~[0-9a-f]{8}$"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString cut = cutNamePart(c.part, c.over);
+    ASSERT_TRUE(cut.startsWith(c.kept + QLatin1Char('~'))) << cut.toStdString();
+    EXPECT_TRUE(mark.match(cut.sliced(c.kept.size())).hasMatch()) << cut.toStdString();
+    EXPECT_LE(QFile::encodeName(cut).size(), std::max<qsizetype>(QFile::encodeName(c.part).size() - c.over, 9));
+  }
+  // Nothing over, or a part no longer than the mark: nothing to cut.
+  EXPECT_EQ(cutNamePart(u"abcdefghijklmnop", 0), "abcdefghijklmnop");
+  EXPECT_EQ(cutNamePart(u"abcdefghi", 3), "abcdefghi");
+  // Two parts that begin alike keep apart.
+  EXPECT_NE(cutNamePart(QString(QStringLiteral("镜")).repeated(90) + QStringLiteral("1"), 100),
+            cutNamePart(QString(QStringLiteral("镜")).repeated(90) + QStringLiteral("2"), 100));
+}
+
+TEST(ReportNames, EveryNameOfALongSourceFitsTheReportFolderWithItsHiddenNames) {
+  test::TempDriveC drive;
+  const int room = reportNameBytes(QStringLiteral("C:\\"));
+  ASSERT_EQ(room, 255 - kBesideNameExtraBytes);
+  const QString longName = QString(QStringLiteral("客户数据库服务器磁盘镜像")).repeated(7);  // 252 bytes
+  const QString shortName = QStringLiteral("disk");
+  const struct {
+    const char* name;
+    std::function<ReportFileNames(const QString& source, const QString& minPageNo)> names;
+  } reports[] = {
+      {"by sector", [](const QString& s, const QString& m) {
+         return bySectorReportNames(Variant::Sector2025, u" 12", m, s, u"PhysicalDrive3");
+       }},
+      {"by cluster", [](const QString& s, const QString&) { return byClusterReportNames(s, u"PhysicalDrive3"); }},
+      {"fragment heads", [](const QString& s, const QString&) { return fragmentHeadsReportNames(s, u""); }},
+      {"table export", [](const QString& s, const QString&) { return tableExportNames(s); }},
+      {"run list export", [](const QString& s, const QString&) { return runListExportNames(s); }},
+  };
+  for (const auto& r : reports) {
+    SCOPED_TRACE(r.name);
+    const ReportFileNames whole = r.names(shortName, QStringLiteral("0"));
+    EXPECT_TRUE(whole.FragListFile.contains(shortName));  // a name that fits stays whole
+    for (const QString& minPageNo : {QStringLiteral("0"), QString(QStringLiteral("9")).repeated(240)}) {
+      const ReportFileNames names = r.names(longName, minPageNo);
+      for (const QString& name : {names.FragListFile, names.FragListFileCu8, names.FragSaltFile}) {
+        if (name.isEmpty()) continue;
+        EXPECT_LE(QFile::encodeName(name.sliced(3)).size(), room) << name.toStdString();
+      }
+      // The files of one report share their stem, and the source is there as far as it fits.
+      const QString stem = names.FragListFile.chopped(ListFileTail().size());
+      EXPECT_TRUE(names.FragSaltFile.startsWith(stem));
+      if (minPageNo.size() == 1) {
+        EXPECT_TRUE(stem.contains(longName.left(40))) << stem.toStdString();
+      }
+    }
+  }
 }
 
 TEST(ReportNames, SummaryPieces) {

@@ -11,6 +11,7 @@
 #include "scan/frag_table.h"
 #include "scan/run_entries.h"
 #include "scan/scan_image.h"
+#include "scan/scan_inputs.h"
 #include "sources/no_yield.h"
 
 namespace fendral {
@@ -84,6 +85,7 @@ TEST(ClusterPlanTest, LastChunkAndRefusals) {
   ClusterInputs negative = inputsFor(1000, -8);
   EXPECT_NE(refuseClusterInputs(negative).find("开始扇区不能是负数"), std::string::npos);
   EXPECT_THROW(planClusterSweep(negative), std::invalid_argument);
+  EXPECT_EQ(refuseClusterInputs(inputsFor(1000, 100.5)), kFractionalStart);
   for (double huge : {HUGE_VAL, 9.1e15, -1e300}) {
     EXPECT_NE(refuseClusterInputs(inputsFor(huge)).find("扇区数超出范围"), std::string::npos) << huge;
   }

@@ -134,11 +134,6 @@ TEST(PageRecognitionTest, SectorAlign) {
       {0, 5, 1, true},   // every sector
       {9, 0, 9, false},  // no remainder is 9
       {-1, 0, 7, false},
-      // A fractional start: 7.5 and 8.5 both round to 8 (halves to even).
-      {8, 2.5, 5, true},
-      {8, 2.5, 6, true},
-      {8, 2.5, 4, false},
-      {8, 2.5, 7, false},
   };
   for (const AlignCase& c : cases) {
     ScanInputs in = inputsForSource(1'000'000);

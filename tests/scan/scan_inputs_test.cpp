@@ -85,7 +85,7 @@ TEST(ScanInputsTest, RefusesWhatTheSweepCannotUse) {
       {"max page no number", [](ScanInputs& in) { in.MaxPageNo = nan; }, true},
       {"min page negative", [](ScanInputs& in) { in.MinPageNo = -5; }, false},
       {"start negative", [](ScanInputs& in) { in.ScanStartSector = -1; }, true},
-      {"start fractional", [](ScanInputs& in) { in.ScanStartSector = 7.5; }, false},
+      {"start fractional", [](ScanInputs& in) { in.ScanStartSector = 7.5; }, true},
       {"end beyond any disk", [](ScanInputs& in) { in.ScanEndSector = 1e300; }, false},
       {"end and size beyond exact sectors", [](ScanInputs& in) { in.ScanEndSector = in.DeviceSectors = 1e17; }, true},
       {"end negative", [](ScanInputs& in) { in.ScanEndSector = -5; }, false},

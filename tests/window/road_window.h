@@ -35,6 +35,19 @@ inline void expectRunState(const dfgh& w, const RunState& s) {
   EXPECT_EQ(w.tu.enabled(), s.tu);
 }
 
+// File-id limit boxes (Text34) that both sweeps refuse before they open their source.
+struct FileIdLimitCase {
+  const char* text;
+  const char* refusal;
+};
+inline constexpr FileIdLimitCase kUnusableFileIdLimits[] = {
+    {"", "文件号上限为空，扫描未开始"},
+    {"  ", "文件号上限为空，扫描未开始"},
+    {"-1", "文件号上限必须大于 0，扫描未开始"},
+    {"0", "文件号上限必须大于 0，扫描未开始"},
+    {"abc", "文件号上限必须大于 0，扫描未开始"},
+};
+
 inline constexpr RunState kIdle{true, true, true, false, false};
 inline constexpr RunState kRunning{false, false, false, false, false};
 

@@ -1,6 +1,7 @@
 // ScanFragments and its older twin: the cluster sweep wired into the window.
 #include "scan/cluster_sweep.h"
 #include "scan/disk_chunk_source.h"
+#include "scan/scan_boxes.h"
 #include "sources/number_texts.h"
 #include "window/cluster_road/cluster_road.h"
 #include "window/dfgh.h"
@@ -20,14 +21,18 @@ QString ClusterRoad::sweep(const QString& source, ClusterPageTest test) {
 
   ClusterInputs in;
   in.ScanStartSector = leadingNumber(w_.Text11.text());
-  if (live) in.MaxFileId = leadingNumber(w_.Text34.text());
+  const QString maxFileIdText = live ? w_.Text34.text() : QString();
+  if (live) in.MaxFileId = leadingNumber(maxFileIdText);
   w_.ProgressBar1.setMinimum(0);
   w_.ProgressBar1.setMaximum(1);
   in.ScanEndSector = leadingNumber(w_.Text9.text());
   in.DeviceSectors = leadingNumber(w_.Text10.text());
-  // Every input is checked before anything is touched.
-  if (const std::string refusal = refuseClusterInputs(in); !refusal.empty()) {
-    refuseSweep(w_, QString::fromStdString(refusal), lastScanOutcome);
+  // Every input is checked before anything is touched. The older twin takes
+  // file id 1 whatever the box holds.
+  QString refusal = QString::fromStdString(refuseClusterInputs(in));
+  if (refusal.isEmpty() && live) refusal = refuseMaxFileId(maxFileIdText, in.MaxFileId);
+  if (!refusal.isEmpty()) {
+    refuseSweep(w_, refusal, lastScanOutcome);
     return {};
   }
   const ClusterPlan plan = planClusterSweep(in);
@@ -63,7 +68,7 @@ QString ClusterRoad::sweep(const QString& source, ClusterPageTest test) {
     w_.Text7.setText(QStringLiteral("扫描结束，碎片分析中！"));
     w_.Text7.setText(live ? QStringLiteral("碎片分析了百分之") : QStringLiteral("碎片分析了千分之"));
   }
-  endSweep(w_, chunks, source, plan.SweepLength, lastScanOutcome);
+  endSweep(w_, chunks, source, plan.Start, plan.SweepLength, lastScanOutcome);
   return {};
 }
 

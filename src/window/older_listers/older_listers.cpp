@@ -47,10 +47,10 @@ QString volumeRootOf(const QString& source) {
   return source.toLower() + QLatin1Char('\\');
 }
 
-// A range the sweep cannot name its sectors by: a start below 0 would be read
-// from other sectors than the rows say, and numbers beyond 2^53 are not exact.
+// A range the sweep cannot name its sectors by: a start that is no whole
+// sector, or numbers beyond 2^53, which are not exact.
 QString refuseRange(double start, double limit) {
-  if (!(start >= 0)) return QString::fromUtf8(kNegativeStart);
+  if (const char* refusal = refuseStartSector(start)) return QString::fromUtf8(refusal);
   if (!(start < kExactSectors) || !(std::fabs(limit) < kExactSectors)) return QString::fromUtf8(kSectorsOutOfRange);
   return {};
 }

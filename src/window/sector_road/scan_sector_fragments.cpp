@@ -18,19 +18,23 @@ QString SectorRoad::ScanSectorFragments(const QString& source) {
   if (!sweepMayStart(w_, scanRunning_, lastScanOutcome)) return {};
   const RoadGuard running(scanRunning_);
 
-  // Every input is read and checked before anything is touched.
+  // Every input is read and checked before anything is touched; the range the
+  // source choice set, once the source is known to open.
   const ScanBoxes boxes{w_.Text59.text(), w_.Text56.text(), w_.Text52.text(), w_.Text34.text(), w_.Text9.text(),
                         w_.Text10.text(), w_.Text11.text(), w_.Text50.text(), w_.Text51.text()};
   if (const QString refusal = refuseScanBoxes(boxes); !refusal.isEmpty()) {
     refuseSweep(w_, refusal, lastScanOutcome);
     return {};
   }
+  if (!openSweepSource(w_, scanDisk, source, lastScanOutcome)) return {};
+  const SweepSourceCloser opened(scanDisk);
+  if (const QString refusal = refuseScanRange(boxes); !refusal.isEmpty()) {
+    refuseSweep(w_, refusal, lastScanOutcome);
+    return {};
+  }
   const ScanPlan plan = planScan(scanInputsOf(boxes));
   sweep_ = boxesNow();
   sweep_.source = source;
-
-  if (!openSweepSource(w_, scanDisk, source, lastScanOutcome)) return {};
-  const SweepSourceCloser opened(scanDisk);
   scanDisk.GetDiskGeometry();  // not used by the sweep
 
   w_.ProgressBar1.setMaximum(1);
@@ -70,7 +74,7 @@ QString SectorRoad::ScanSectorFragments(const QString& source) {
   }
   // The source is closed and the chunk storage released on the way out; a run
   // still open is dropped with the sweep.
-  endSweep(w_, chunks, source, plan.ScanEndSector, lastScanOutcome);
+  endSweep(w_, chunks, source, plan.ScanStartSector, plan.ScanEndSector, lastScanOutcome);
   return {};
 }
 

@@ -37,13 +37,15 @@ constexpr double kDataStart = 232;
 
 class ClusterRoadTest : public test::RoadWindow {
  protected:
-  ClusterRoadTest() : image(folder.filePath("fat32.img"), std::uint64_t{kVolumeSectors} * 512) {
-    image.putFat32BootSector(32, 2, 100, kVolumeSectors);
+  ClusterRoadTest() : image(folder.filePath("fat32.img"), std::uint64_t{kVolumeSectors} * 512) { fillVolume(image); }
+
+  static void fillVolume(test::DiskImage& volume) {
+    volume.putFat32BootSector(32, 2, 100, kVolumeSectors);
     // Pages 10 to 20 at sector 1032, a lone page 77 at 4232, both on 4 KiB
     // clusters from the data region's start; page 90 off them.
-    image.putFragment({.startSector = 1032, .firstPage = 10, .lastPage = 20});
-    image.putPage(4232, {.pageNumber = 77, .databasePath = {}});
-    image.putPage(6236, {.pageNumber = 90, .databasePath = {}});
+    volume.putFragment({.startSector = 1032, .firstPage = 10, .lastPage = 20});
+    volume.putPage(4232, {.pageNumber = 77, .databasePath = {}});
+    volume.putPage(6236, {.pageNumber = 90, .databasePath = {}});
   }
 
   ReportFileNames paths() const {
@@ -282,6 +284,7 @@ TEST_F(ClusterRoadTest, SourceThatWasNotSweptGetsNoReport) {
   } cases[] = {
       {"source cannot be opened", [this] { w.Text3.setText(folder.filePath("missing.img")); }, "无法打开扫描源"},
       {"negative start", [this] { w.Text11.setText("-8"); }, "开始扇区不能是负数"},
+      {"start with a fraction", [this] { w.Text11.setText("100.5"); }, "开始扇区必须是整数，扫描未开始"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -292,6 +295,75 @@ TEST_F(ClusterRoadTest, SourceThatWasNotSweptGetsNoReport) {
     EXPECT_TRUE(w.Text7.text().contains(c.said));
     EXPECT_TRUE(reportFiles().isEmpty());
     expectRunState(w, kIdle);
+  }
+}
+
+// An image whose name takes 232 of the 255 bytes a name may have: the report
+// names are cut to fit with their hidden names, and the report is written.
+TEST_F(ClusterRoadTest, ALongImageNameIsCutSoThatTheReportIsWritten) {
+  const QString name = QString(QStringLiteral("客户数据库服务器磁盘镜像")).repeated(6) + QStringLiteral("第一分区.img");
+  test::DiskImage longNamed(folder.filePath(name), std::uint64_t{kVolumeSectors} * 512);
+  fillVolume(longNamed);
+  chooseImage(longNamed.path());
+  w.Command6.click();
+  w.tu.tick();
+  expectRunState(w, kIdle);
+  const QStringList files = reportFiles();
+  EXPECT_EQ(files.size(), 2);
+  for (const QString& file : files) EXPECT_LE(QFile::encodeName(file).size(), 255 - 23) << file.toStdString();
+  EXPECT_EQ(decode().saltLines.mid(6), QStringList({"232", "100000"}));
+}
+
+// A limit that lets no file id through would end the road with a report of
+// nothing, as if the volume held no page.
+TEST_F(ClusterRoadTest, AFileIdLimitThatLetsNoFileThroughIsRefusedBeforeTheSourceIsOpened) {
+  chooseImage(image.path());
+  for (const auto& c : test::kUnusableFileIdLimits) {
+    SCOPED_TRACE(c.text);
+    w.Text34.setText(QString::fromUtf8(c.text));
+    w.runs->ScanRunPage[2] = 55;
+    w.ScanFragments(w.Text3.text());
+    EXPECT_EQ(w.Text7.text(), QString::fromUtf8(c.refusal));
+    EXPECT_EQ(w.clusterRoad->lastScanOutcome.kind, ScanOutcome::Kind::Refused);
+    EXPECT_EQ(w.clusterRoad->scanDisk.hDisk, 0);  // never opened
+    EXPECT_EQ(w.runs->ScanRunPage[2], 55);
+
+    w.Command8.click();
+    w.tu.tick();
+    EXPECT_EQ(w.Text7.text(), QString::fromUtf8(c.refusal));
+    EXPECT_TRUE(reportFiles().isEmpty());
+    expectRunState(w, kIdle);
+  }
+  // File id 1 passes with a limit of 1 (and the older twin reads no limit).
+  w.Text34.setText(QStringLiteral("1"));
+  w.ScanFragments(w.Text3.text());
+  EXPECT_EQ(w.runs->ScanRunPage[2], 10);
+}
+
+// A start at or beyond the end of the source: said after the summary, with
+// where the source really ends.
+TEST_F(ClusterRoadTest, AStartBeyondTheSourceNamesWhereTheSourceEnds) {
+  const struct {
+    const char* end;  // Text9 and Text10
+    const char* start;
+  } cases[] = {
+      {"100000", "100000"},  // the sweep's length as the dialog gives it
+      {"100000", "150000"},
+      {"200000", "150000"},  // the sweep's length beyond the source
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.end << " " << c.start);
+    chooseImage(image.path());
+    w.Text9.setText(QString::fromLatin1(c.end));
+    w.Text10.setText(QString::fromLatin1(c.end));
+    w.Text11.setText(QString::fromLatin1(c.start));
+    w.Command8.click();
+    w.tu.tick();
+    EXPECT_EQ(w.clusterRoad->lastScanOutcome.kind, ScanOutcome::Kind::SourceEnded);
+    EXPECT_TRUE(w.Text7.text().endsWith("\r\n扫描已结束：" + image.path() + "：源在第 100000 扇区处结束，开始扇区 " +
+                                        QString::fromLatin1(c.start) + " 已在源的末尾之后，没有扫描任何扇区。"))
+        << w.Text7.text().toStdString();
+    EXPECT_EQ(reportFiles().size(), 2);
   }
 }
 

@@ -197,11 +197,17 @@ TEST_F(OlderListersTest, WhatCannotBeListedIsSaidInTheStatusBox) {
   list(kDisk4K, image.path());
   EXPECT_EQ(w.Text7.text(), sourceSizeUnknownText());
 
-  for (const char* start : {"-8", "1e400"}) {
-    w.Text11.setText(QString::fromLatin1(start));
-    list(kRange4K, image.path());
-    EXPECT_EQ(w.Text7.text(),
-              QString::fromUtf8(start[0] == '-' ? kNegativeStart : kSectorsOutOfRange)) << start;
+  const struct {
+    const char* start;
+    const char* refusal;
+  } starts[] = {{"-8", kNegativeStart}, {"100.5", kFractionalStart}, {"1e400", kSectorsOutOfRange}};
+  for (const auto& c : starts) {
+    w.Text11.setText(QString::fromLatin1(c.start));
+    for (Lister lister : {kRange4K, kRangeBySector}) {
+      w.Text7.setText({});
+      list(lister, image.path());
+      EXPECT_EQ(w.Text7.text(), QString::fromUtf8(c.refusal)) << c.start;
+    }
   }
   EXPECT_TRUE(rows().isEmpty());
 }

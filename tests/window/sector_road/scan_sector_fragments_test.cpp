@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <ostream>
 #include <set>
@@ -269,6 +270,7 @@ TEST_F(ScanSectorFragmentsTest, UnusableInputsAreRefusedBeforeAnythingIsTouched)
       {&dfgh::Text9, "  ", "结束扇区为空"},
       {&dfgh::Text9, "abc", "结束扇区必须大于开始扇区"},
       {&dfgh::Text11, "-5", "开始扇区不能是负数"},
+      {&dfgh::Text11, "100.5", "开始扇区必须是整数"},
       {&dfgh::Text10, "", "扫描源的扇区数未知"},
       {&dfgh::Text10, "0", "扫描源的扇区数未知"},
   };
@@ -297,6 +299,35 @@ TEST_F(ScanSectorFragmentsTest, UnusableInputsAreRefusedBeforeAnythingIsTouched)
     EXPECT_EQ(fresh.Text57.text(), " 2") << c.text;
     EXPECT_TRUE(fresh.ListView1.columns().isEmpty()) << c.text;
   }
+}
+
+// A limit that lets no file id through would end the road with a report of
+// no fragment at all, as if the disk held nothing.
+TEST_F(ScanSectorFragmentsTest, AFileIdLimitThatLetsNoFileThroughIsRefusedBeforeTheSourceIsOpened) {
+  std::vector<test::FileIdLimitCase> cases(std::begin(test::kUnusableFileIdLimits),
+                                           std::end(test::kUnusableFileIdLimits));
+  cases.push_back({"0.4", "文件号上限必须大于 0，扫描未开始"});  // the page test takes it rounded: 0
+  makeImage(50'000);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    dfgh fresh{Variant::Sector2026Wide};
+    fresh.Text3.setText(w.Text3.text());
+    fresh.Text9.setText(w.Text9.text());
+    fresh.Text10.setText(w.Text10.text());
+    fresh.Text34.setText(QString::fromUtf8(c.text));
+    fresh.frags->FragCount = 0;
+    fresh.frags->FragFirstPage[0] = 42;
+    fresh.ScanSectorFragments(fresh.Text3.text());
+    EXPECT_EQ(fresh.Text7.text(), QString::fromUtf8(c.refusal));
+    EXPECT_EQ(fresh.sectorRoad->lastScanOutcome.kind, Kind::Refused);
+    EXPECT_EQ(fresh.sectorRoad->scanDisk.hDisk, 0);  // never opened
+    EXPECT_EQ(fresh.frags->FragCount, 0);
+    EXPECT_EQ(fresh.frags->FragFirstPage[0], 42);
+  }
+  // The smallest limit that lets a file through.
+  w.Text34.setText(QStringLiteral("1"));
+  scan();
+  EXPECT_EQ(w.sectorRoad->lastScanOutcome.kind, Kind::Complete);
 }
 
 TEST_F(ScanSectorFragmentsTest, ASourceThatCannotBeOpenedIsNamedWithTheReason) {
@@ -338,6 +369,26 @@ TEST_F(ScanSectorFragmentsTest, ASourceShorterThanTheEndSectorIsScannedAsFarAsIt
   chooseSource(img.path(), 50'000);
   scan();
   EXPECT_EQ(w.sectorRoad->lastScanOutcome.kind, Kind::Complete);
+}
+
+// A start at or beyond the end of the source: the note names where the source
+// really ends, not where the sweep began.
+TEST_F(ScanSectorFragmentsTest, AStartBeyondTheSourceNamesWhereTheSourceEnds) {
+  DiskImage& img = makeImage(50'000);
+  img.putPage(1'000, lonePage(3));
+  chooseSource(img.path(), 100'000);
+  for (const char* start : {"50000", "60000"}) {
+    SCOPED_TRACE(start);
+    w.Text11.setText(QString::fromLatin1(start));
+    w.Text7.setText(QStringLiteral("waiting"));
+    scan();
+    EXPECT_TRUE(rows().empty());
+    EXPECT_EQ(w.sectorRoad->lastScanOutcome.kind, Kind::SourceEnded);
+    const QString said = "扫描已结束：" + img.path() + "：源在第 50000 扇区处结束，开始扇区 " +
+                         QString::fromLatin1(start) + " 已在源的末尾之后，没有扫描任何扇区。";
+    EXPECT_EQ(w.sectorRoad->lastScanOutcome.text, said);
+    EXPECT_EQ(w.Text7.text(), "waiting\r\n" + said);
+  }
 }
 
 // One handle shared with the window would let a sector read made during the

@@ -9,12 +9,14 @@
 #include <memory>
 
 #include "report/report_names.h"
+#include "scan/scan_status_texts.h"
 #include "sources/number_texts.h"
 #include "support/disk_image.h"
 #include "support/fixture_tree.h"
 #include "support/road_image.h"
 #include "support/road_reports.h"
 #include "support/temp_drive_c.h"
+#include "support/temp_fifo.h"
 #include "window/dfgh.h"
 #include "window/road_texts.h"
 #include "window/road_window.h"
@@ -357,6 +359,69 @@ TEST_F(SectorRoadTest, SourceThatWasNotSweptGetsNoReportAndTheRoadEndsIdle) {
     const QString summary = test::decodeRoadReport(v, u"0").saltLines.mid(0, 6).join("\r\n");
     EXPECT_EQ(v.Text7.text(), summary + "\r\n" + reason);
   }
+}
+
+// An image whose name takes 232 of the 255 bytes a name may have: the report
+// names, batch after batch, are cut to fit with their hidden names, and every
+// batch is written whole.
+TEST_F(SectorRoadTest, ALongImageNameIsCutSoThatEveryBatchIsWritten) {
+  QTemporaryDir dir;
+  const QString name = QString(QStringLiteral("客户数据库服务器磁盘镜像")).repeated(6) + QStringLiteral("第一分区.img");
+  ASSERT_EQ(QFile::encodeName(name).size(), 232);
+  test::DiskImage longNamed(dir.filePath(name), test::kFragmentedFilesSectors * 512);
+  test::placeFragmentedFiles(longNamed);
+  w.sectorRoad->fragBatchLimit = 1;
+  chooseImage(longNamed.path());
+  runRoad();
+  expectRunState(w, kIdle);
+  const QStringList files = reportFiles();
+  EXPECT_EQ(files.size(), 9);
+  for (const QString& file : files) EXPECT_LE(QFile::encodeName(file).size(), 255 - 23) << file.toStdString();
+  EXPECT_EQ(reportDifferences(w, 3, longNamed.fragments()), "");
+}
+
+// What the image dialog cannot size (it sets both sector boxes to 0): both
+// roads say that the source cannot be opened, and why.
+TEST_F(SectorRoadTest, ASourceThatIsNoImageFileIsSaidToBeUnopenableByBothRoads) {
+  QTemporaryDir dir;
+  test::TempFifo fifo;
+  ASSERT_TRUE(fifo.made());
+  const struct {
+    const char* name;
+    QString path;
+    const char* reason;
+  } cases[] = {
+      {"FIFO", fifo.path(), "No such device"},
+      {"device node", QStringLiteral("/dev/null"), "No such device"},
+      {"folder", dir.path(), "Is a directory"},
+      {"missing path", dir.filePath(QStringLiteral("missing.img")), "No such file or directory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString said = sourceNotOpenedText(c.path + QStringLiteral(": ") + QString::fromUtf8(c.reason));
+    chooseImage(c.path);
+    EXPECT_EQ(w.Text9.text(), "0");
+    runRoad();
+    EXPECT_EQ(w.sectorRoad->lastScanOutcome.kind, ScanOutcome::Kind::NotOpened);
+    EXPECT_EQ(w.Text7.text(), said);
+    expectRunState(w, kIdle);
+
+    chooseImage(c.path);
+    w.Command8.click();
+    w.tu.tick();
+    EXPECT_EQ(w.Text7.text(), said);
+    expectRunState(w, kIdle);
+    EXPECT_TRUE(reportFiles().isEmpty());
+  }
+  // One that opens but that the dialog sized 0 (an empty file here, a block
+  // device there): its size is said to be unknown, not its end sector wrong.
+  QFile empty(dir.filePath(QStringLiteral("empty.img")));
+  ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+  empty.close();
+  chooseImage(empty.fileName());
+  runRoad();
+  EXPECT_EQ(w.Text7.text(), "扫描源的扇区数未知，请重新选择扫描源，扫描未开始");
+  EXPECT_TRUE(reportFiles().isEmpty());
 }
 
 TEST_F(SectorRoadTest, NoSourceAtTheTickMakesNoReport) {
