@@ -16,11 +16,18 @@ QString ReportRun::showSummary(const QString& FragListFile, const QString& FragS
   host.setStatusText(host.statusText() + names);
   host.yieldStops();  // the summary is written whole even when the window closes now
   host.setStatusText(host.statusText() + tail);
+  filesShown_ = head + names;
   return head + names + tail;
 }
 
 ReportEnd ReportRun::writeFiles(const std::vector<ReportFile>& files, FileOps& ops) {
   if (const auto fault = writeReportFiles(files, ops)) {
+    // The counts stay: the analysis ran, only its files are missing.
+    if (!filesShown_.isEmpty()) {
+      QString status = host.statusText();
+      if (const qsizetype at = status.indexOf(filesShown_); at >= 0)
+        host.setStatusText(status.remove(at, filesShown_.size()));
+    }
     host.filesNotWritten(*fault);
     return ReportEnd::FilesNotWritten;
   }

@@ -90,7 +90,8 @@ class ReportRun {
   // (whatever else wrote into the box during the yield).
   QString showSummary(const QString& FragListFile, const QString& FragSaltFile);
 
-  // Writes the batch all or none; on failure the host is told.
+  // Writes the batch all or none; on failure the summary's lines that name the
+  // files as written are taken out of the status box and the host is told.
   ReportEnd writeFiles(const std::vector<ReportFile>& files, FileOps& ops = systemFileOps());
 
   // A kept row's fields scrambled (ReportKeys::appendScrambledRow) at the end
@@ -99,6 +100,7 @@ class ReportRun {
 
  private:
   QString rowText_;
+  QString filesShown_;  // the summary's first lines: the analysis finished, the files' names
 };
 
 // The file of a report name with its content in one piece.

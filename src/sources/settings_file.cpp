@@ -35,6 +35,14 @@ SettingsSection::SettingsSection(const QString& section, const QString& path) : 
   if (const auto bad = entries.badLines.constFind(section_); bad != entries.badLines.cend())
     warn(QStringLiteral("has %1 line(s) that are no key=value, the first line %2; ignored")
              .arg(bad->count).arg(bad->first));
+  const QMap<QString, SettingsEntries::RepeatedKey> repeated = entries.repeatedKeys.value(section_);
+  for (auto k = repeated.cbegin(); k != repeated.cend(); ++k)
+    warn(QStringLiteral("%1 is given %2 times (first on line %3); the last, on line %4, is used and the others are "
+                        "ignored")
+             .arg(quotedForWarning(k.key()))
+             .arg(k->count)
+             .arg(k->firstLine)
+             .arg(k->lastLine));
 }
 
 std::optional<QString> SettingsSection::value(const QString& key,

@@ -27,7 +27,8 @@ class SettingsSection {
  public:
   // Reads the section from the file, saying on stderr why a file that is there
   // is not read (not a regular file, too large, unreadable): every value is then
-  // the built-in one.
+  // the built-in one. Lines that are no entry and keys given more than once in
+  // the section are said there too.
   explicit SettingsSection(const QString& section, const QString& path = settingsFilePath());
 
   // The key's text; nothing (text: fallback) when the file or the key is

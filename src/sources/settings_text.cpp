@@ -131,6 +131,7 @@ SettingsEntries parseSettingsText(QByteArrayView bytes) {
   QString text = QString::fromUtf8(bytes);
   if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
   SettingsEntries entries;
+  QMap<QString, QMap<QString, int>> firstLines;  // section -> key -> the line that first gave it
   QString section;
   auto bad = [&](int line) {
     SettingsEntries::BadLines& lines = entries.badLines[section];
@@ -164,10 +165,20 @@ SettingsEntries parseSettingsText(QByteArrayView bytes) {
       const QString key = in.from(start).trimmed().toString();
       in.take();
       QString value = readValue(in);  // read even for a bad key, so that its quoted lines are skipped
-      if (key.isEmpty())
+      if (key.isEmpty()) {
         bad(line);
-      else
-        entries.sections[section].insert(key, std::move(value));
+        continue;
+      }
+      entries.sections[section].insert(key, std::move(value));
+      QMap<QString, int>& seen = firstLines[section];
+      if (const auto first = seen.constFind(key); first == seen.cend()) {
+        seen.insert(key, line);
+      } else {
+        SettingsEntries::RepeatedKey& repeated = entries.repeatedKeys[section][key];
+        repeated.count = repeated.count == 0 ? 2 : repeated.count + 1;
+        repeated.firstLine = *first;
+        repeated.lastLine = line;
+      }
     }
   }
   return entries;

@@ -8,9 +8,9 @@
 // value, and the parts are joined again with ", "; backslash escapes as in C
 // ("\t", "\"", "\\", "\x4E00", octal "\101"; others drop the backslash and the
 // character), and a backslash at the line end goes on with the next line.
-// A later key replaces an earlier one of the same section; sections and keys
-// are case-sensitive. A value beginning with "@" is plain text: no type is
-// read from the file.
+// A later key replaces an earlier one of the same section (repeatedKeys tells
+// where); sections and keys are case-sensitive. A value beginning with "@" is
+// plain text: no type is read from the file.
 #include <QByteArrayView>
 #include <QMap>
 #include <QString>
@@ -26,6 +26,13 @@ struct SettingsEntries {
     int count = 0;
   };
   QMap<QString, BadLines> badLines;
+  // Keys given more than once in a section (a section opened twice counts as
+  // one), by section and key: the value of the last line is the one kept.
+  struct RepeatedKey {
+    int count = 0;
+    int firstLine = 0, lastLine = 0;
+  };
+  QMap<QString, QMap<QString, RepeatedKey>> repeatedKeys;
 };
 
 SettingsEntries parseSettingsText(QByteArrayView bytes);

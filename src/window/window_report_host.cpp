@@ -24,8 +24,8 @@ void WindowReportHost::showProgress(float barValue, const QString& label) {
 }
 
 void WindowReportHost::filesNotWritten(const ReportFileFault& fault) {
-  // First, so that the summary below cannot pass for a written report. The
-  // window goes on; files of earlier batches stay as they are.
+  // First, above the summary's counts (the report took back its lines naming the
+  // files). The window goes on; files of earlier batches stay as they are.
   const QString path = QDir::toNativeSeparators(fault.path);
   w_.Text7.setText(reportFilesNotWrittenText(path, fault.reason) + QStringLiteral("\r\n") + w_.Text7.text());
   if (w_.showMessage)
@@ -39,11 +39,19 @@ bool endReport(dfgh& w, const ReportResult& result, std::int64_t pathsListed, Se
     w.Text9.setEnabled(true);
     w.Text11.setEnabled(true);
   }
-  // Refused: nothing was walked, the status box says why.
-  if (result.end == ReportEnd::Refused) return false;
-  if (result.end != ReportEnd::CutShort) return true;
-  // Nothing is written: an incomplete report must not pass for a complete one.
-  w.Text7.setText(reportCutShortText(result.rowsDone, result.rowCount));
+  switch (result.end) {
+    case ReportEnd::Written: return true;
+    case ReportEnd::Refused: return false;  // nothing was walked, the status box says why
+    case ReportEnd::FilesNotWritten:
+      // Neither label may say the analysis finished; the status box and the message say which file and why.
+      w.Label3.setText(QStringLiteral("扫描分析报告没有写入"));
+      w.Label4.setText(QStringLiteral("碎片分析报告没有写入"));
+      return false;
+    case ReportEnd::CutShort:
+      // Nothing is written: an incomplete report must not pass for a complete one.
+      w.Text7.setText(reportCutShortText(result.rowsDone, result.rowCount));
+      return false;
+  }
   return false;
 }
 

@@ -29,9 +29,9 @@ class WindowReportHost : public ReportHost {
 };
 
 // The window after a report: Text48 as the path reader of the variant leaves
-// it, the sector boxes enabled again (unless the report leaves them), and a
-// report cut short said in the status box. Returns whether the report ran to
-// its end.
+// it, the sector boxes enabled again (unless the report leaves them), a report
+// cut short said in the status box, files not written said in both progress
+// labels. Returns whether the report ran to its end with its files in place.
 enum class SectorBoxes { Enable, Leave };
 bool endReport(dfgh& w, const ReportResult& result, std::int64_t pathsListed, SectorBoxes boxes = SectorBoxes::Enable);
 

@@ -126,5 +126,49 @@ TEST_F(SettingsFileTest, LinesThatAreNoEntryAreNamedByTheirSection) {
   EXPECT_TRUE(warnings.texts()[0].contains("line 3")) << warnings.texts()[0].toStdString();
 }
 
+// A key given twice in its section: the last value is used, as before, and a
+// warning names the section, the key and the lines. Keys are case-sensitive
+// and belong to their section, so neither of those is a repetition.
+TEST_F(SettingsFileTest, AKeyGivenTwiceInItsSectionIsSaid) {
+  const struct {
+    const char* what;
+    QByteArray text;
+    const char* section;
+    const char* key;
+    const char* value;
+    const char* warning;  // after the file's path; nullptr: none
+  } cases[] = {
+      {"twice in one section", "[window]\nCaptionTag=11111111111\nName=x\nCaptionTag=22222222222\n", "window",
+       "CaptionTag", "22222222222",
+       "[window] \"CaptionTag\" is given 2 times (first on line 2); the last, on line 4, is used and the others "
+       "are ignored"},
+      {"section opened twice", "[window]\nK=1\n[report]\nK=2\n[window]\n  K = 3\n", "window", "K", "3",
+       "[window] \"K\" is given 2 times (first on line 2); the last, on line 6, is used and the others are "
+       "ignored"},
+      {"a report constant three times",
+       "[report]\nsector.saltBase=37205184960\nsector.saltBase=37205184961\n; note\nsector.saltBase=37205184962\n",
+       "report", "sector.saltBase", "37205184962",
+       "[report] \"sector.saltBase\" is given 3 times (first on line 2); the last, on line 5, is used and the "
+       "others are ignored"},
+      {"a line within quotes is no key", "[window]\nK=\"a\nK=b\"\n", "window", "K", "a\nK=b", nullptr},
+      {"in two sections", "[window]\nK=1\n[report]\nK=2\n", "window", "K", "1", nullptr},
+      {"in two sections, read from the other", "[window]\nK=1\n[report]\nK=2\n", "report", "K", "2", nullptr},
+      {"case variants of the key", "[window]\nK=1\nk=2\n", "window", "K", "1", nullptr},
+      {"case variants of the section", "[window]\nK=1\n[Window]\nK=2\n", "window", "K", "1", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    write(c.text);
+    const test::CapturedWarnings warnings;
+    EXPECT_EQ(SettingsSection(c.section).text(c.key, "built-in"), c.value);
+    if (!c.warning) {
+      EXPECT_TRUE(warnings.texts().isEmpty()) << warnings.texts().join('\n').toStdString();
+      continue;
+    }
+    ASSERT_EQ(warnings.texts().size(), 1);
+    EXPECT_EQ(warnings.texts()[0], "fendral: settings file " + settingsFilePath() + " " + c.warning);
+  }
+}
+
 }  // namespace
 }  // namespace fendral

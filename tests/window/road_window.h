@@ -3,13 +3,16 @@
 // chosen as a user does, a hook at the road's yields, the report folder.
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <functional>
 
+#include "support/disk_image.h"
 #include "support/fixture_tree.h"
+#include "support/road_image.h"
 #include "support/road_reports.h"
 #include "support/temp_drive_c.h"
 #include "window/dfgh.h"
@@ -92,6 +95,24 @@ class RoadWindow : public ::testing::Test {
   FixtureTree fx;
   dfgh w{Variant::Sector2026Wide, fx.tree()};
   bool inHook = false;
+};
+
+// A road window with one image of the fragmented files (road_image.h) for
+// every test of the suite, which only reads it.
+class FragmentedImageRoad : public RoadWindow {
+ protected:
+  static void SetUpTestSuite() {
+    folder = new QTemporaryDir;
+    image = new DiskImage(folder->filePath(QStringLiteral("fragments.img")), kFragmentedFilesSectors * 512);
+    placeFragmentedFiles(*image);
+  }
+  static void TearDownTestSuite() {
+    delete image;
+    delete folder;
+  }
+
+  static inline QTemporaryDir* folder = nullptr;
+  static inline DiskImage* image = nullptr;
 };
 
 }  // namespace fendral::test

@@ -86,6 +86,12 @@ TEST_F(ExportsAlikeTest, FilesThatCannotBeWrittenLeaveTheEarlierOnes) {
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].contains("No space left on device")) << messages[0].toStdString();
     EXPECT_TRUE(w.Text7.text().startsWith(QStringLiteral("报告文件没有写成"))) << w.Text7.text().toStdString();
+    // The summary keeps its counts but neither says the analysis finished nor names the files.
+    EXPECT_FALSE(w.Text7.text().contains(summaryHeadText(reportSummaryPieces()))) << w.Text7.text().toStdString();
+    EXPECT_FALSE(w.Text7.text().contains(e.names(w).FragListFile)) << w.Text7.text().toStdString();
+    EXPECT_TRUE(w.Text7.text().contains(QStringLiteral("碎片总数："))) << w.Text7.text().toStdString();
+    EXPECT_EQ(w.Label3.text(), QStringLiteral("扫描分析报告没有写入"));
+    EXPECT_EQ(w.Label4.text(), QStringLiteral("碎片分析报告没有写入"));
     EXPECT_EQ(fileBytes(paths.FragListFile), list);
     EXPECT_EQ(fileBytes(paths.FragSaltFile), salt);
   }

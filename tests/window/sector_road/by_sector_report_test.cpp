@@ -298,7 +298,7 @@ TEST_F(BySectorReportTest, FilesThatCannotBeCreatedGetAMessageAndTheWindowGoesOn
   const QString firstLine = w.Text7.text().section("\r\n", 0, 0);
   EXPECT_TRUE(firstLine.startsWith(QStringLiteral("报告文件没有写成"))) << firstLine.toStdString();
   EXPECT_TRUE(firstLine.contains(driveC.path())) << firstLine.toStdString();
-  EXPECT_EQ(w.Label4.text(), "碎片分析 100%");
+  EXPECT_EQ(w.Label4.text(), "碎片分析报告没有写入");
   EXPECT_TRUE(w.Text9.enabled());
   EXPECT_FALSE(QDir(driveC.path()).exists());
 }

@@ -35,28 +35,14 @@ using test::RunState;
 
 constexpr RunState kArmed{false, false, false, true, false};
 
-class SectorRoadTest : public test::RoadWindow {
+class SectorRoadTest : public test::FragmentedImageRoad {
  protected:
-  // One image of the fragmented files for every test that only reads it.
-  static void SetUpTestSuite() {
-    folder = new QTemporaryDir;
-    image = new test::DiskImage(folder->filePath(QStringLiteral("fragments.img")),
-                                test::kFragmentedFilesSectors * 512);
-    test::placeFragmentedFiles(*image);
-  }
-  static void TearDownTestSuite() {
-    delete image;
-    delete folder;
-  }
-
   void chooseImage(const QString& path = image->path()) { RoadWindow::chooseImage(path); }
   // The scan button, then the timer's tick.
   void runRoad() {
     w.Command800.click();
     w.raw.tick();
   }
-  static inline QTemporaryDir* folder = nullptr;
-  static inline test::DiskImage* image = nullptr;
 };
 
 TEST_F(SectorRoadTest, ScanButtonArmsTheTimerAndTheRoadEndsIdle) {
