@@ -79,9 +79,10 @@ class ClusterSweep {
   template <class YieldFn>
   std::size_t readChunk(std::int64_t c, ChunkSource& source, YieldFn& yield);
   // Goes through the probes of the chunk last read as chunk c, a yield before
-  // each, and groups the pages found. Only probes whose first sector the read
-  // delivered whole are tested: bytes a read did not deliver are never taken
-  // for this chunk's sectors. Instantiated for NoYield and Yielder.
+  // each, groups the pages found and hands the chunk's results back to the
+  // reader. Only probes whose first sector the read delivered whole are
+  // tested: bytes a read did not deliver are never taken for this chunk's
+  // sectors. Instantiated for NoYield and Yielder.
   template <class YieldFn>
   void probeChunk(std::int64_t c, YieldFn& yield);
   // Waits for the read in flight and reads no further.
