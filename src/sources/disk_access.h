@@ -37,8 +37,11 @@ class DiskAccess {
   bool GetDiskGeometry();
   // Reads up to count bytes into buffer[0..count); bytes not delivered keep their contents.
   bool ReadBytes(std::int32_t count, std::uint8_t* buffer, std::int32_t& bytesRead);
-  // Moves hDisk to the byte offset of sector s (512 bytes), by blocks of 2^23 sectors.
-  void SeekToSector(double s);
+  // Moves hDisk to the byte offset of sector s (512 bytes), by blocks of 2^23
+  // sectors. A sector that cannot be reached (negative, -0.5 included, or at
+  // 2^54 and beyond) moves nothing and says why: false then, and a caller
+  // reads nothing there.
+  bool SeekToSector(double s);
   // Moves hDisk forward by a byte count from where it stands (SetFilePointer
   // from the current position, high part 0).
   bool MoveForward(std::uint32_t bytes);
