@@ -256,6 +256,8 @@ TEST_F(DiskAccessTest, SeekToSectorEndsWhereTheBlockSplitPutsIt) {
       {4194303.6, 2147483648},
       {9007199254740992.0, std::int64_t{1} << 62},  // 2^53 sectors
       {-1, 0},                         // negative: no move at all
+      {-5000000, 0},
+      {-8388608, 0},
       {18014398509481984.0, 0},        // 2^54: the block number does not fit 32 bits
       {std::numeric_limits<double>::quiet_NaN(), 0},
   };
@@ -282,8 +284,9 @@ TEST_F(DiskAccessTest, FailedSeekLeavesTheEarlierPosition) {
 // start of the source or at byte 2^31, and -0.5 would round to sector 0), and
 // the reason says so.
 TEST_F(DiskAccessTest, NegativeSectorsMoveNothing) {
-  const double sectors[] = {-0.5,     -1e-300,     -1,        -4194304 /* -2^22: three moves */, -5000000,
-                            -8388608, -2147483648, -1e300,    -std::numeric_limits<double>::infinity()};
+  // -2^22 would take the three moves.
+  const double sectors[] = {-0.5,     -1e-300,       -1,     -4194304, -5000000,
+                            -8388608, -2147483648.0, -1e300, -std::numeric_limits<double>::infinity()};
   const QString path = makeFile("seek.img", counting(4096));
   for (const double s : sectors) {
     SCOPED_TRACE(s);

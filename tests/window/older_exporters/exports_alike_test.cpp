@@ -116,7 +116,7 @@ TEST_F(ExportsAlikeTest, PageSpansBeyondThirtyTwoBitsAreRefused) {
   constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
   const struct {
     const char* why;
-    double first, last;         // row 3 of the table (no page at its start sector)
+    double first, last;                // row 3 of the table (no page at its start sector)
     const char *cellFirst, *cellLast;  // a second row of the run list
     bool refused;
     bool counted;  // the span adds its pages: Last >= First
