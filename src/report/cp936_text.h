@@ -10,7 +10,8 @@
 namespace fendral {
 
 // Bytes of one report file as code page 936 (GBK, as Windows converts it: an
-// unmappable unit or a lone surrogate becomes "?").
+// unmappable character or a lone surrogate becomes "?", also one that the
+// converter would drop, such as U+200B or U+FEFF).
 class Cp936Text {
  public:
   Cp936Text();
@@ -23,6 +24,8 @@ class Cp936Text {
 
  private:
   void put(QStringView text, bool lineEnd);
+  // The text as the converter gives it, then CR LF when lineEnd.
+  void convert(QStringView text, bool lineEnd);
 
   QStringEncoder encoder_;
   QByteArray bytes_;

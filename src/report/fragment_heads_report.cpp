@@ -23,7 +23,7 @@ QString rowListFullText(std::int64_t bound) {
 
 FragmentHeadsResult runFragmentHeadsReport(const FragTable& t, const TableExportInputs& in, const SystemTree& tree,
                                            ReportHost& host, FileOps& ops, std::int64_t rowListBound) {
-  const std::optional<double> lastRow = exportLastRow(host, in.lastRowText);
+  const std::optional<double> lastRow = exportTableRows(host, t, in.lastRowText);
   if (!lastRow) return {{ReportEnd::Refused}};
   const double n = *lastRow;
   FragmentHeadsResult result;

@@ -16,7 +16,7 @@ ClusterExportReads::ClusterExportReads(const SystemTree& tree, const TableExport
 
 TableExportResult runOlderClusterReport(FragTable& t, const TableExportInputs& in, const SystemTree& tree,
                                         ReportHost& host, FileOps& ops) {
-  const std::optional<double> lastRow = exportLastRow(host, in.lastRowText);
+  const std::optional<double> lastRow = exportTableRows(host, t, in.lastRowText);
   if (!lastRow) return {{ReportEnd::Refused}};
   const double n = *lastRow;
   TableExportResult result;

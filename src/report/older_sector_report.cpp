@@ -45,7 +45,7 @@ std::optional<QString> tableExportProgressText(const QString& label, double i, d
 
 TableExportResult runOlderSectorReport(const FragTable& t, const TableExportInputs& in, const SystemTree& tree,
                                        ReportHost& host, FileOps& ops) {
-  const std::optional<double> lastRow = exportLastRow(host, in.lastRowText);
+  const std::optional<double> lastRow = exportTableRows(host, t, in.lastRowText);
   if (!lastRow) return {{ReportEnd::Refused}};
   const double n = *lastRow;
   const QString label = tableExportProgressLabel();

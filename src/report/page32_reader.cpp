@@ -32,9 +32,8 @@ std::size_t Page32Reader::readAt(double sector, std::span<std::uint8_t> out, QSt
     return 0;
   }
   access_.clearError();
-  access_.SeekToSector(sector);
-  // A refused move leaves the position where the last read ended: read nothing then.
-  if (!access_.lastError().isEmpty()) {
+  // A refused move (a negative sector) leaves the position where the last read ended: read nothing then.
+  if (!access_.SeekToSector(sector)) {
     why = access_.lastError();
     return 0;
   }

@@ -1,8 +1,12 @@
 #include "report/report_rows.h"
 
+#include <cmath>
+
 #include "sources/number_texts.h"
 
 namespace fendral {
+
+bool pageSpanInRange(const FragRowValues& r) { return std::fabs(r.Last - r.First) <= FRAG_PAGE_SPAN_MAX; }
 
 bool isKeptFragment(const FragRowValues& r, double keepBound) {
   return r.Start + r.End + r.First + r.Last > 0 && r.Start <= keepBound;

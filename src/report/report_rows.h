@@ -22,6 +22,12 @@ struct FragRowValues {
   double ObjectId = 0;
 };
 
+// Page ids are 32-bit: Last - First of a real fragment lies within
+// ±FRAG_PAGE_SPAN_MAX. The counts cannot hold a row beyond it.
+inline constexpr double FRAG_PAGE_SPAN_MAX = 4294967295.0;
+// Last - First within ±FRAG_PAGE_SPAN_MAX: false also when either is infinite or not a number.
+bool pageSpanInRange(const FragRowValues& row);
+
 // A reset or empty row sums to 0 or less; rows starting beyond the keep bound
 // (the leading number of ScanEndSector) are dropped too.
 bool isKeptFragment(const FragRowValues& row, double keepBound);

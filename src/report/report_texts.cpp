@@ -1,5 +1,6 @@
 #include "report/report_texts.h"
 
+#include "report/report_rows.h"
 #include "sources/number_texts.h"
 
 namespace fendral {
@@ -89,6 +90,12 @@ QString sourceUnreadText(std::int64_t reads, const QString& reason) {
 QString lastRowBeyondTableText(double lastRow, double tableLastRow) {
   return QStringLiteral("碎片分析没有进行：最后一行（Text16）为") + spacedDecimalText(lastRow) +
          QStringLiteral("，碎片表只到第") + spacedDecimalText(tableLastRow) + QStringLiteral(" 行。报告文件没有写入。");
+}
+
+QString pageSpanOutOfRangeText(const QString& row, const QString& first, const QString& last) {
+  return QStringLiteral("碎片分析没有进行：") + row + QStringLiteral(" 行的首页“") + first + QStringLiteral("”与末页“") +
+         last + QStringLiteral("”相差超过") + spacedDecimalText(FRAG_PAGE_SPAN_MAX) +
+         QStringLiteral(" 页，页号只有 32 位。报告文件没有写入。");
 }
 
 }  // namespace fendral

@@ -55,5 +55,8 @@ QString page32UnreadText(std::int64_t fragments, const QString& reason);
 QString sourceUnreadText(std::int64_t reads, const QString& reason);
 // The status box of an export asked for rows beyond the fragment table.
 QString lastRowBeyondTableText(double lastRow, double tableLastRow);
+// The status box of an export with a row whose first and last page lie
+// further apart than page ids can (row: "碎片表第 5", "列表第 2").
+QString pageSpanOutOfRangeText(const QString& row, const QString& first, const QString& last);
 
 }  // namespace fendral

@@ -53,6 +53,12 @@ RunListExportResult runRunListReport(const RunListExportInputs& in, const System
       n[c] = *cell;
     }
     values.push_back({.First = n[0], .Last = n[1], .Start = n[2], .End = n[3]});
+    if (!pageSpanInRange(values.back())) {
+      host.setStatusText(pageSpanOutOfRangeText(QStringLiteral("列表第") + spacedDecimalText(static_cast<double>(i + 1)),
+                                                in.rows[i][0], in.rows[i][1]));
+      result.end = ReportEnd::Refused;
+      return result;
+    }
   }
   const ReportFileNames names = runListExportNames(MakeSourceName(in.sourceText));
   ReportRun run(host, in.CaptionTag, ReportExporter::ListExport);

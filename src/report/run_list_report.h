@@ -38,8 +38,9 @@ struct RunListExportResult : ReportResult {
 // equal with byte 33 equal to byte 17: drop; otherwise keep.
 bool keepsOnePageRow(const std::uint8_t* sector);
 
-// Every cell must hold a number as a whole: a row that does not is refused with
-// a clear text in the status box and no file is written.
+// Every cell must hold a number as a whole, and the page cells of a row may lie
+// no further apart than page ids can (pageSpanInRange): a row that breaks
+// either is refused with a clear text in the status box and no file is written.
 RunListExportResult runRunListReport(const RunListExportInputs& in, const SystemTree& tree, ReportHost& host,
                                      FileOps& ops = systemFileOps());
 

@@ -23,6 +23,20 @@ std::optional<double> exportLastRow(ReportHost& host, QStringView lastRowText) {
   return n;
 }
 
+std::optional<double> exportTableRows(ReportHost& host, const FragTable& t, QStringView lastRowText) {
+  const std::optional<double> n = exportLastRow(host, lastRowText);
+  if (!n) return n;
+  for (double i = 0; i <= *n; ++i) {
+    const FragRowValues v = tableRowValues(t, static_cast<std::size_t>(i));
+    if (!pageSpanInRange(v)) {
+      host.setStatusText(pageSpanOutOfRangeText(QStringLiteral("碎片表第") + spacedDecimalText(i), decimalText(v.First),
+                                                decimalText(v.Last)));
+      return std::nullopt;
+    }
+  }
+  return n;
+}
+
 FragRowValues tableRowValues(const FragTable& t, std::size_t i) {
   return {
       .First = t.FragFirstPage[i], .Last = t.FragLastPage[i], .Start = t.FragStartSector[i], .End = t.FragEndSector[i]};

@@ -47,6 +47,10 @@ std::optional<double> fragLastRow(QStringView text);
 // The same for an export: beyond the table, the status box says so and the
 // export goes no further.
 std::optional<double> exportLastRow(ReportHost& host, QStringView lastRowText);
+// The last row of an export of the table, as exportLastRow, when every row 0
+// to it has its page span in range (pageSpanInRange); otherwise the status box
+// names the first that does not and the export goes no further.
+std::optional<double> exportTableRows(ReportHost& host, const FragTable& table, QStringView lastRowText);
 
 // The position columns of row i: First, Last, Start and End as the scan stored them.
 FragRowValues tableRowValues(const FragTable& table, std::size_t i);

@@ -17,7 +17,7 @@ DiskChunkSource::DiskChunkSource(DiskAccess& disk, double endSector, QString sou
 
 void DiskChunkSource::seekToSector(double sector) {
   disk_.clearError();
-  disk_.SeekToSector(sector);
+  placed_ = disk_.SeekToSector(sector);
   sector_ = sector;
 }
 
@@ -26,7 +26,8 @@ std::size_t DiskChunkSource::read(std::span<std::uint8_t> bytes) {
   const auto count =
       static_cast<std::int32_t>(std::min<std::size_t>(bytes.size(), std::numeric_limits<std::int32_t>::max()));
   std::int32_t got = 0;
-  disk_.ReadBytes(count, bytes.data(), got);
+  // After a refused move the handle stands elsewhere than sector_: its bytes are not these.
+  if (placed_) disk_.ReadBytes(count, bytes.data(), got);
   const double wanted = std::clamp((endSector_ - sector_) * SECTOR_BYTES, 0.0, static_cast<double>(count));
   if (got < wanted) {
     if (!disk_.lastError().isEmpty()) {

@@ -35,6 +35,7 @@ class DiskChunkSource : public ChunkSource {
   double endSector_;
   QString source_;
   double sector_ = 0;
+  bool placed_ = true;  // the last move reached sector_
   int faultyReads_ = 0;
   QString firstFault_;
   double sourceEnd_ = -1;

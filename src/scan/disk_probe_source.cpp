@@ -9,6 +9,7 @@
 namespace fendral {
 
 std::int64_t DiskProbeSource::startAt(double sector) {
+  // The listers refuse a negative start before they open the source: it never comes here.
   disk_.SeekToSector(0);
   disk_.SeekToSector(sector);
   return disk_.position();

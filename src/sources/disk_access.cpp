@@ -104,30 +104,29 @@ bool DiskAccess::movePointer(std::int32_t low, std::int32_t high, Origin origin)
   return true;
 }
 
-void DiskAccess::SeekToSector(double s) {
+bool DiskAccess::SeekToSector(double s) {
+  Source* source = current();
+  const auto refuse = [&](const char* why) {
+    if (source) error_ = source->path + QStringLiteral(": sector ") + QString::number(s, 'g', 17) + QLatin1String(why);
+    return false;
+  };
+  // A negative sector is never read: the moves would end at the start of the
+  // source or at byte 2^31, and -0.5 would round to sector 0.
+  if (s < 0) return refuse(" lies before the start of the source: not read");
   const double block = std::floor(s / kSectorsPer4GiB);
   // Block numbers must fit 32 bits (sectors below 2^54); others, and NaN, move nothing.
-  if (!(block >= std::numeric_limits<std::int32_t>::min() && block <= std::numeric_limits<std::int32_t>::max())) {
-    if (Source* source = current())
-      error_ = source->path + QStringLiteral(": sector ") + QString::number(s, 'g', 17) +
-               QStringLiteral(" out of range");
-    return;
-  }
+  if (!(block <= std::numeric_limits<std::int32_t>::max())) return refuse(" out of range");
   std::int32_t hi = static_cast<std::int32_t>(block);
   std::int32_t lo = static_cast<std::int32_t>(std::floor((s / kSectorsPer4GiB - hi) * kSectorsPer4GiB + 0.5));
   if (lo == static_cast<std::int32_t>(kSectorsPer4GiB)) {
-    if (hi == std::numeric_limits<std::int32_t>::max()) return;
+    if (hi == std::numeric_limits<std::int32_t>::max()) return refuse(" out of range");
     lo = 0;
     ++hi;
   }
-  if (lo < kHalfBlock) {
-    movePointer(lo * kSectorBytes, hi, Origin::Begin);
-    return;
-  }
+  if (lo < kHalfBlock) return movePointer(lo * kSectorBytes, hi, Origin::Begin);
   // No 32-bit low part handed to the move may reach 2^31.
-  movePointer(kBelow2GiB, 0, Origin::Begin);
-  movePointer(kSectorBytes, 0, Origin::Current);
-  movePointer((lo - kHalfBlock) * kSectorBytes, hi, Origin::Current);
+  return movePointer(kBelow2GiB, 0, Origin::Begin) && movePointer(kSectorBytes, 0, Origin::Current) &&
+         movePointer((lo - kHalfBlock) * kSectorBytes, hi, Origin::Current);
 }
 
 bool DiskAccess::MoveForward(std::uint32_t bytes) {

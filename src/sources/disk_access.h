@@ -38,8 +38,11 @@ class DiskAccess {
   bool GetDiskGeometry();
   // Reads up to count bytes into buffer[0..count); bytes not delivered keep their contents.
   bool ReadBytes(std::int32_t count, std::uint8_t* buffer, std::int32_t& bytesRead);
-  // Moves hDisk to the byte offset of sector s (512 bytes), by blocks of 2^23 sectors.
-  void SeekToSector(double s);
+  // Moves hDisk to the byte offset of sector s (512 bytes), by blocks of 2^23
+  // sectors. A sector that cannot be reached (negative, -0.5 included, or at
+  // 2^54 and beyond) moves nothing and says why: false then, and a caller
+  // reads nothing there.
+  bool SeekToSector(double s);
   // The bytes from sector s on will be read soon: a disk may start on them.
   // A hint only, which moves and reads nothing.
   void adviseWillRead(double s, std::uint64_t bytes);

@@ -10,9 +10,9 @@ QString dfgh::ReadSectorHex(const QString& source, double sector) {
   disk.clearError();
   disk.OpenDisk(QStringLiteral("\\\\.\\") + source);
   disk.GetDiskGeometry();
-  disk.SeekToSector(sector);
+  // A sector the handle cannot move to is not read: zeros, the reason in disk.lastError().
   std::int32_t bytesRead = 0;
-  disk.ReadBytes(kSectorBytes, buffer.data(), bytesRead);
+  if (disk.SeekToSector(sector)) disk.ReadBytes(kSectorBytes, buffer.data(), bytesRead);
   disk.CloseDisk();
   return sectorHex(buffer);
 }

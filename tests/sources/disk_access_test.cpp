@@ -255,8 +255,8 @@ TEST_F(DiskAccessTest, SeekToSectorEndsWhereTheBlockSplitPutsIt) {
       {0.5, 512},                      // halves go up
       {4194303.6, 2147483648},
       {9007199254740992.0, std::int64_t{1} << 62},  // 2^53 sectors
-      {-1, 2147483648},                // in-block sector 2^23 - 1: the third move fails
-      {-5000000, 0},                   // in-block sector below 2^22: the only move fails
+      {-1, 0},                         // negative: no move at all
+      {-5000000, 0},
       {-8388608, 0},
       {18014398509481984.0, 0},        // 2^54: the block number does not fit 32 bits
       {std::numeric_limits<double>::quiet_NaN(), 0},
@@ -278,6 +278,32 @@ TEST_F(DiskAccessTest, FailedSeekLeavesTheEarlierPosition) {
   d.SeekToSector(-5000000);
   EXPECT_EQ(d.position(), 51200);
   EXPECT_FALSE(d.lastError().isEmpty());
+}
+
+// A negative sector is not reached: no move (the block split would end at the
+// start of the source or at byte 2^31, and -0.5 would round to sector 0), and
+// the reason says so.
+TEST_F(DiskAccessTest, NegativeSectorsMoveNothing) {
+  // -2^22 would take the three moves.
+  const double sectors[] = {-0.5,     -1e-300,       -1,     -4194304, -5000000,
+                            -8388608, -2147483648.0, -1e300, -std::numeric_limits<double>::infinity()};
+  const QString path = makeFile("seek.img", counting(4096));
+  for (const double s : sectors) {
+    SCOPED_TRACE(s);
+    DiskAccess d(tree);
+    ASSERT_TRUE(d.OpenDisk(kPrefix + path));
+    ASSERT_TRUE(d.SeekToSector(3));
+    EXPECT_FALSE(d.SeekToSector(s));
+    EXPECT_EQ(d.position(), 1536);
+    EXPECT_TRUE(d.lastError().startsWith(path + ": sector -")) << d.lastError().toStdString();
+    EXPECT_TRUE(d.lastError().endsWith("lies before the start of the source: not read")) << d.lastError().toStdString();
+  }
+  // -0 is sector 0.
+  DiskAccess d(tree);
+  ASSERT_TRUE(d.OpenDisk(kPrefix + path));
+  ASSERT_TRUE(d.SeekToSector(3));
+  EXPECT_TRUE(d.SeekToSector(-0.0));
+  EXPECT_EQ(d.position(), 0);
 }
 
 // The block-device road on this machine, when there is a disk this user may open.

@@ -56,6 +56,24 @@ TEST_F(ReadSectorHexTest, SectorsOnBothSidesOfEvery2GiBStepOfASparse7GiBImage) {
   EXPECT_EQ(w.ReadSectorHex(path, 14680064), QString(1024, QLatin1Char('0')));
 }
 
+// Negative sectors are not read: zeros, and the reason in lastError, never the
+// start of the source or the sector at byte 2^31 where the moves would end.
+TEST_F(ReadSectorHexTest, NegativeSectorsAreNotRead) {
+  const QString path = dir.filePath("marked.img");
+  {
+    test::DiskImage image(path, (4194304 + 8) * 512ull);
+    writeMark(image, 0);
+    writeMark(image, 4194304);
+  }
+  for (const double s : {-0.5, -1.0, -4194304.0, -5000000.0, -8388608.0, -2147483648.0, -1e300}) {
+    SCOPED_TRACE(s);
+    EXPECT_EQ(w.ReadSectorHex(path, s), QString(1024, QLatin1Char('0')));
+    EXPECT_TRUE(w.disk.lastError().contains("before the start")) << w.disk.lastError().toStdString();
+  }
+  EXPECT_EQ(w.ReadSectorHex(path, -0.0), hexOf(mark(0)));
+  EXPECT_EQ(w.disk.lastError(), QString());
+}
+
 TEST_F(ReadSectorHexTest, LastSectorOfAnImageThatEnds100BytesIntoIt) {
   const QString path = dir.filePath("short.img");
   QByteArray content = mark(0) + mark(1) + mark(2).left(100);

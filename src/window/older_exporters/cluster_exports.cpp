@@ -56,7 +56,8 @@ void OlderExporters::AnalyzeFragmentHeads() {
   WindowReportHost host(w_, w_.ProgressBar1, w_.Label3);
   const FragmentHeadsResult result = runFragmentHeadsReport(*w_.frags, tableInputs(), w_.tree(), host, *w_.fileOps);
   showMaxLastPage(result);
-  w_.Text40 = decimalText(static_cast<double>(result.FragRowCount));
+  // Text40 counts the rows written: with none, refused or all dropped, it keeps what it showed.
+  if (result.FragRowCount > 0) w_.Text40 = decimalText(static_cast<double>(result.FragRowCount));
   w_.Yield();
   endReport(w_, result, result.pathsListed);
 }

@@ -95,6 +95,30 @@ TEST_F(ClusterExportTest, FragmentHeadsReadsTwoPagesAndWritesWithoutLineEnds) {
   EXPECT_TRUE(headsNames().FragListFile.startsWith(ClusterNameHead() + HeadsNameMid1() + HeadsNameMid2()));
 }
 
+// Text40 counts the rows written: an export that writes none leaves it as it was.
+TEST_F(ClusterExportTest, Text40ChangesOnlyForARowWritten) {
+  placeTableRows();
+  const struct {
+    const char* why;
+    const char* lastRow;
+    const char* keepBound;
+    const char* text40;
+  } cases[] = {
+      {"refused: rows beyond the table", "2000001", "100000", "7"},
+      {"every row dropped by the keep bound", " 6", "10", "7"},
+      {"one row written", " 1", "100000", "1"},
+      {"rows dropped after the one written", " 3", "100000", "1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    w.Text40 = QStringLiteral("7");
+    w.Text16.setText(QLatin1String(c.lastRow));
+    w.Text9.setText(QLatin1String(c.keepBound));
+    w.AnalyzeFragmentHeads();
+    EXPECT_EQ(w.Text40, c.text40);
+  }
+}
+
 TEST_F(ClusterExportTest, ListFileOfTheFragmentHeadsHasNoLineEndAtAll) {
   placeTableRows();
   const struct {

@@ -1,7 +1,10 @@
 // What the four older exports do alike: mark Text48 where the variant's path
 // reader does, and what they do when they cannot finish: the window closes, the
-// files cannot be written, FragLastRow asks for rows beyond the table.
+// files cannot be written, FragLastRow asks for rows beyond the table, a row's
+// pages lie further apart than page ids can.
 #include <QDir>
+#include <QFile>
+#include <limits>
 
 #include "report/report_texts.h"
 #include "support/failing_file_ops.h"
@@ -107,6 +110,55 @@ TEST_F(ExportsAlikeTest, RowsBeyondTheTableAreRefused) {
       EXPECT_TRUE(filesInDriveC().isEmpty()) << lastRow;
       EXPECT_TRUE(w.Text7.text().startsWith(QStringLiteral("碎片分析没有进行"))) << w.Text7.text().toStdString();
       EXPECT_TRUE(w.Text9.enabled());
+    }
+  }
+}
+
+// Page ids are 32-bit: a row whose first and last page lie further apart is
+// refused before anything is read, as a row beyond the table is, where the
+// counts would otherwise turn it into a nonsense (or undefined) page total.
+TEST_F(ExportsAlikeTest, PageSpansBeyondThirtyTwoBitsAreRefused) {
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  const struct {
+    const char* why;
+    double first, last;                // row 3 of the table (no page at its start sector)
+    const char *cellFirst, *cellLast;  // a second row of the run list
+    bool refused;
+    bool counted;  // the span adds its pages: Last >= First
+  } cases[] = {
+      {"1e300 pages", 0, 1e300, "0", "1e300", true, false},
+      {"infinity", 0, kInf, "-1e308", "1e308", true, false},
+      {"minus infinity", kInf, 0, "1e308", "-1e308", true, false},
+      {"not a number", kNaN, 20, "-1e300", "0", true, false},
+      {"one page beyond", 0, 4294967296, "0", "4294967296", true, false},
+      {"the widest span", 0, 4294967295, "0", "4294967295", false, true},
+      {"the widest span backwards", 4294967295, 0, "4294967295", "0", false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    setRow(3, c.first, c.last, 3000);
+    w.aserty.clearRows();
+    addRunListRow("5", "9", "1000", "1015");
+    addRunListRow(c.cellFirst, c.cellLast, "3000", "3015");
+    for (const Export& e : kExports) {
+      SCOPED_TRACE(e.name);
+      for (const QString& file : filesInDriveC()) QFile::remove(QDir(driveC.path()).filePath(file));
+      w.Text7.setText(QString());
+      (w.*e.call)();
+      const QString status = w.Text7.text();
+      if (c.refused) {
+        EXPECT_TRUE(filesInDriveC().isEmpty());
+        EXPECT_TRUE(status.startsWith(QStringLiteral("碎片分析没有进行"))) << status.toStdString();
+        EXPECT_TRUE(status.contains(e.walksTheTable ? QStringLiteral("碎片表第 3 行") : QStringLiteral("列表第 2 行")))
+            << status.toStdString();
+      } else {
+        EXPECT_EQ(filesInDriveC().size(), 2);
+        // 2^32 pages of 8 KiB and the few of the other rows: 33,554,432 MiB.
+        if (c.counted) {
+          EXPECT_TRUE(status.contains(QStringLiteral("  33554432"))) << status.toStdString();
+        }
+      }
     }
   }
 }
