@@ -3,6 +3,7 @@
 // the report files read back.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -49,6 +50,21 @@ class RoadViewTest : public ::testing::Test {
   bool chooseInDialog(const QString& path) {
     const auto pick = test::pickInFileDialog(path, [&] { widget(state.Command2)->click(); });
     return pick.picked && state.Text3.text() == path;
+  }
+
+  // The open dialog gives `path` as it would for a name it cannot show.
+  void chooseByHook(const QString& path) {
+    state.CommonDialog1.showOpenHook = [&path](FileDialog& d) { d.fileName = path; };
+    widget(state.Command2)->click();
+    state.CommonDialog1.showOpenHook = nullptr;
+  }
+
+  // Replaces a box's text as a user's editing does.
+  void type(const Control& box, const QString& text) {
+    QLineEdit* edit = widget<QLineEdit>(box);
+    edit->selectAll();
+    edit->del();
+    edit->insert(text);
   }
 
   // Clicks the scan button and lets the message loop run until the road has ended.
@@ -101,6 +117,54 @@ TEST_F(RoadViewTest, FragmentedFilesComeOutOfTheReportAsPlaced) {
     expectIdleWidgets();
     EXPECT_TRUE(state.Command100.visible());
   }
+}
+
+// What a user may type or choose that once lost a scan or gave an empty
+// report, through the real widgets: refused before anything is swept, or, a
+// long image name, a report written whole.
+TEST_F(RoadViewTest, HostileBoxesAndNamesThroughTheRealWindow) {
+  test::DiskImage image(dir.filePath("disk.img"), test::kFragmentedFilesSectors * 512);
+  test::placeFragmentedFiles(image);
+  const struct {
+    const Control* box;
+    const char* typed;
+    const char* refusal;  // empty: the road reports
+  } cases[] = {
+      {&state.Text11, "100.5", "开始扇区必须是整数"},
+      {&state.Text34, "", "文件号上限为空"},
+      {&state.Text34, "-3", "文件号上限必须大于 0"},
+      {&state.Text34, "abc", "文件号上限必须大于 0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    test::TempDriveC drive;
+    ASSERT_TRUE(chooseInDialog(image.path()));
+    const QString before = c.box->text();
+    type(*c.box, QString::fromUtf8(c.typed));
+    ASSERT_TRUE(scanAndWait());
+    EXPECT_TRUE(state.Text7.text().contains(QString::fromUtf8(c.refusal))) << state.Text7.text().toStdString();
+    EXPECT_TRUE(test::reportFilesIn(drive.path()).isEmpty());
+    type(*c.box, before);
+    expectIdleWidgets();
+  }
+
+  // A folder chosen as the source: said to be no source that opens.
+  {
+    test::TempDriveC drive;
+    chooseByHook(dir.path());
+    ASSERT_TRUE(scanAndWait());
+    EXPECT_TRUE(state.Text7.text().contains(QStringLiteral("无法打开扫描源"))) << state.Text7.text().toStdString();
+    EXPECT_TRUE(test::reportFilesIn(drive.path()).isEmpty());
+  }
+
+  // An image name of 240 bytes: the report is written, under names that fit.
+  const QString longPath = dir.filePath(QString(76, QChar(0x78C1)) + QStringLiteral(".img"));
+  ASSERT_TRUE(QFile::copy(image.path(), longPath));
+  test::TempDriveC drive;
+  chooseByHook(longPath);
+  ASSERT_TRUE(scanAndWait());
+  EXPECT_EQ(test::reportFilesIn(drive.path()).size(), 3u);
+  EXPECT_EQ(test::reportDifferences(state, 0, image.fragments(), longPath), "");
 }
 
 // Another, smaller image chosen through the dialog while the scan runs (the
