@@ -13,35 +13,40 @@
 
 namespace fendral::test {
 
-std::uint64_t plainRead(const QString& path, std::span<std::uint8_t> block) {
+namespace {
+
+// Reads the file front to back in blocks of block.size() bytes with read(),
+// handing each block read to `look`; the bytes read, 0 when it cannot be opened.
+// A template, so that the plain read pays for no call per block.
+template <class Look>
+std::uint64_t readBlocks(const QString& path, std::span<std::uint8_t> block, Look look) {
   const int fd = ::open(path.toUtf8().constData(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return 0;
   std::uint64_t total = 0;
   for (;;) {
     const ssize_t n = ::read(fd, block.data(), block.size());
     if (n <= 0) break;
+    look(block.first(static_cast<std::size_t>(n)));
     total += static_cast<std::uint64_t>(n);
   }
   ::close(fd);
   return total;
 }
 
+}  // namespace
+
+std::uint64_t plainRead(const QString& path, std::span<std::uint8_t> block) {
+  return readBlocks(path, block, [](std::span<const std::uint8_t>) {});
+}
+
 std::uint64_t minimalScan(const QString& path, std::span<std::uint8_t> block, std::uint64_t& headers) {
   headers = 0;
-  const int fd = ::open(path.toUtf8().constData(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return 0;
-  std::uint64_t total = 0;
-  for (;;) {
-    const ssize_t n = ::read(fd, block.data(), block.size());
-    if (n <= 0) break;
-    for (std::size_t s = 0; s + 512 <= static_cast<std::size_t>(n); s += 512) {
-      const std::uint8_t* sector = block.data() + s;
+  return readBlocks(path, block, [&headers](std::span<const std::uint8_t> bytes) {
+    for (std::size_t s = 0; s + 512 <= bytes.size(); s += 512) {
+      const std::uint8_t* sector = bytes.data() + s;
       headers += sector[0] == 1 && sector[1] != 0 && sector[2] < 16;
     }
-    total += static_cast<std::uint64_t>(n);
-  }
-  ::close(fd);
-  return total;
+  });
 }
 
 double median(std::vector<double> values) {
