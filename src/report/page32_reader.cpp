@@ -37,6 +37,12 @@ std::size_t Page32Reader::readAt(double sector, std::span<std::uint8_t> out, QSt
     why = access_.lastError();
     return 0;
   }
+  if (out.size() > kSectorBytes) {
+    // A page is read around its sectors that fail: a bad sector costs that sector alone.
+    const CarefulReader::Result read = access_.ReadBytesAround(out);
+    why = access_.lastError();
+    return read.delivered;
+  }
   std::int32_t got = 0;
   access_.ReadBytes(static_cast<std::int32_t>(out.size()), out.data(), got);
   why = access_.lastError();

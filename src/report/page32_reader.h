@@ -31,7 +31,9 @@ class Page32Reader {
   // Any other bytes a report reads, from `sector` on: returns how many were
   // delivered (the rest of `out` keeps its contents); `why` is the reason when
   // the source could not be opened or read (a source that simply ends is no
-  // failure). Opens the source as pathAt does.
+  // failure). More than a sector is read around the sectors that fail: they
+  // are zeros, counted as delivered, and `why` says why the first failed.
+  // Opens the source as pathAt does.
   std::size_t readAt(double sector, std::span<std::uint8_t> out, QString& why);
   void close();
 

@@ -143,6 +143,7 @@ void ChunkReader::run() {
 
 void ChunkReader::stopLocked(std::unique_lock<std::mutex>& lock) {
   reading_ = false;
+  if (source_ && inFlight_) source_->interrupt();
   chunkDone_.wait(lock, [this] { return !inFlight_; });
   for (Slot& slot : slots_) slot = Slot{};
   source_ = nullptr;
@@ -156,6 +157,7 @@ ChunkReader::Taken ChunkReader::take(std::int64_t c, ChunkSource& source, const 
   std::unique_lock lock(mutex_);
   if (&source != source_ || c != expected_) {
     stopLocked(lock);
+    source.resume();
     source_ = &source;
     reading_ = true;
     next_ = c;

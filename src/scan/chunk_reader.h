@@ -66,7 +66,8 @@ class ChunkReader {
   // The chunks of a by-sector sweep, each with its look-ahead.
   ChunkReader(const ScanPlan& plan, Prepare prepare);
   ChunkReader(std::unique_ptr<const ChunkGeometry> geometry, Prepare prepare);
-  // Waits for the read in flight, then ends the thread and frees the buffer.
+  // Waits for the read in flight (asked to end soon: see ChunkSource::interrupt),
+  // then ends the thread and frees the buffer.
   ~ChunkReader();
   ChunkReader(const ChunkReader&) = delete;
   ChunkReader& operator=(const ChunkReader&) = delete;
@@ -91,7 +92,7 @@ class ChunkReader {
   // The caller is done with the results of the chunk it took last.
   void release();
 
-  // Waits for the read in flight and reads no further.
+  // Waits for the read in flight, asked to end soon, and reads no further.
   void stop();
 
   // Stops the reading and gives the buffer to a caller that fills it itself.

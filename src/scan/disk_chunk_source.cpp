@@ -7,6 +7,7 @@
 
 #include "scan/page_checksum.h"
 #include "sources/disk_access.h"
+#include "sources/unreadable_sectors.h"
 
 namespace fendral {
 
@@ -25,23 +26,37 @@ std::size_t DiskChunkSource::read(std::span<std::uint8_t> bytes) {
   // A chunk read stays below 2^31 bytes (the look-ahead is bounded for that).
   const auto count =
       static_cast<std::int32_t>(std::min<std::size_t>(bytes.size(), std::numeric_limits<std::int32_t>::max()));
-  std::int32_t got = 0;
   // After a refused move the handle stands elsewhere than sector_: its bytes are not these.
-  if (placed_) disk_.ReadBytes(count, bytes.data(), got);
+  if (!placed_) {
+    fault(disk_.lastError());
+    return 0;
+  }
+  const CarefulReader::Result read =
+      disk_.ReadBytesAround(bytes.first(static_cast<std::size_t>(count)), [this] { return !interrupted(); });
+  const auto got = static_cast<std::int32_t>(read.delivered);
+  // A read that was asked to end belongs to a sweep that ends: nothing to tell.
+  if (read.interrupted) return read.delivered;
+  if (read.damaged) fault(disk_.lastError());
   const double wanted = std::clamp((endSector_ - sector_) * SECTOR_BYTES, 0.0, static_cast<double>(count));
-  if (got < wanted) {
-    if (!disk_.lastError().isEmpty()) {
-      ++faultyReads_;
-      if (firstFault_.isEmpty()) firstFault_ = disk_.lastError();
-    } else if (sourceEnd_ < 0) {
-      // A read short without an error: the end of the source. A read that began
-      // beyond it tells only that it ended before; its size tells where.
-      sourceEnd_ = sector_ + got / SECTOR_BYTES;
-      if (sourceSectors_ >= 0) sourceEnd_ = std::min(sourceEnd_, sourceSectors_);
-    }
+  if (got < wanted && sourceEnd_ < 0) {
+    // A read short: the end of the source. A read that began beyond it tells
+    // only that it ended before; its size tells where.
+    sourceEnd_ = sector_ + got / SECTOR_BYTES;
+    if (sourceSectors_ >= 0) sourceEnd_ = std::min(sourceEnd_, sourceSectors_);
   }
   sector_ += got / SECTOR_BYTES;
   return static_cast<std::size_t>(got);
+}
+
+void DiskChunkSource::fault(const QString& why) {
+  ++faultyReads_;
+  if (firstFault_.isEmpty()) firstFault_ = why;
+}
+
+UnreadableSectors DiskChunkSource::unreadable() const {
+  // The sweep looks at no sector at or beyond the end sector.
+  const double end = std::clamp(std::ceil(endSector_), 0.0, 0x1p62);
+  return disk_.unreadable().before(static_cast<std::int64_t>(end));
 }
 
 void DiskChunkSource::willRead(double sector, std::size_t bytes) { disk_.adviseWillRead(sector, bytes); }

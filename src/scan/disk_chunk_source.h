@@ -1,11 +1,12 @@
 #pragma once
-// The by-sector sweep's chunks read through a device layer, counting the reads
-// that fail before the end sector: a damaged disk fails reads, and the sweep
-// goes on, but the user must be told. A source that simply ends before the end
-// sector is told apart: that is no damage.
+// The chunks of a sweep read through a device layer, around the sectors that
+// fail: a damaged disk fails reads, and the sweep goes on with every sector
+// that reads, but the user must be told which did not. A source that simply
+// ends before the end sector is told apart: that is no damage.
 #include <QString>
 
 #include "scan/chunk_source.h"
+#include "sources/unreadable_sectors.h"
 
 namespace fendral {
 
@@ -21,9 +22,13 @@ class DiskChunkSource : public ChunkSource {
   std::size_t read(std::span<std::uint8_t> bytes) override;
   void willRead(double sector, std::size_t bytes) override;
 
-  // Reads that failed before the end sector, and the device layer's text of the first.
+  // Reads that met sectors they could not read, or could not be made at all
+  // (a sector that cannot be reached), and the device layer's text of the first.
   int faultyReads() const { return faultyReads_; }
   const QString& firstFault() const { return firstFault_; }
+  // The sectors before the end sector that could not be read or were skipped:
+  // they were swept as zeros.
+  UnreadableSectors unreadable() const;
   // The sector at which the source ended before the end sector; -1 when it did not.
   double sourceEnd() const { return sourceEnd_; }
   // The source's whole sectors as it measured when the sweep began; -1 when it
@@ -36,6 +41,8 @@ class DiskChunkSource : public ChunkSource {
   QString source_;
   double sector_ = 0;
   bool placed_ = true;  // the last move reached sector_
+  void fault(const QString& why);
+
   int faultyReads_ = 0;
   QString firstFault_;
   double sourceEnd_ = -1;

@@ -20,16 +20,24 @@ SourceRead DiskProbeSource::readAt(std::int64_t at, std::span<std::uint8_t> byte
   disk_.clearError();
   disk_.SeekToSector(static_cast<double>(at / kSectorBytes));
   disk_.MoveForward(static_cast<std::uint32_t>(at % kSectorBytes));
-  std::int32_t got = 0;
+  std::size_t got = 0;
   bool ok = false;
   // A read from anywhere else would give another place's bytes as these.
   if (disk_.position() == at) {
-    const auto count =
-        static_cast<std::int32_t>(std::min<std::size_t>(bytes.size(), std::numeric_limits<std::int32_t>::max()));
-    ok = disk_.ReadBytes(count, bytes.data(), got);
+    const std::size_t count = std::min<std::size_t>(bytes.size(), std::numeric_limits<std::int32_t>::max());
+    if (count > kSectorBytes) {
+      const CarefulReader::Result read = disk_.ReadBytesAround(bytes.first(count), goOn_);
+      got = read.delivered;
+      ok = !read.interrupted;
+      if (read.damaged && firstFault_.isEmpty()) firstFault_ = disk_.lastError();
+    } else {
+      std::int32_t delivered = 0;
+      ok = disk_.ReadBytes(static_cast<std::int32_t>(count), bytes.data(), delivered);
+      got = static_cast<std::size_t>(delivered);
+    }
   }
   if (!ok && firstFault_.isEmpty()) firstFault_ = disk_.lastError();
-  return {static_cast<std::size_t>(got), !ok};
+  return {got, !ok};
 }
 
 }  // namespace fendral

@@ -1,5 +1,7 @@
 #include "scan/scan_status_texts.h"
 
+#include <QStringList>
+
 #include "sources/number_texts.h"
 
 namespace fendral {
@@ -24,6 +26,24 @@ QString faultyChunksText(int chunks, const QString& firstError) {
   return QStringLiteral("扫描已结束，但有") + spacedDecimalText(chunks) +
          QStringLiteral(" 个数据块读取不完整或读取失败，未读到的扇区没有扫描。") + QStringLiteral("第一个错误：") +
          firstError;
+}
+
+QString unreadableSectorsText(const UnreadableSectors& sectors, const QString& firstError) {
+  // Enough ranges to find the bad stretches on the disk, not so many that the status box drowns.
+  constexpr std::size_t kRangesNamed = 10;
+  const auto& ranges = sectors.ranges();
+  QStringList named;
+  for (std::size_t k = 0; k < ranges.size() && k < kRangesNamed; ++k) {
+    const SectorRange& r = ranges[k];
+    QString range = QStringLiteral("扇区 ") + decimalText(static_cast<double>(r.first));
+    if (r.end - r.first > 1) range += QStringLiteral("–") + decimalText(static_cast<double>(r.end - 1));
+    named << range;
+  }
+  QString text = QStringLiteral("扫描已结束，但有") + spacedDecimalText(static_cast<double>(sectors.sectors())) +
+                 QStringLiteral(" 个扇区无法读取，这些扇区按 0 扫描：") + named.join(QStringLiteral("、"));
+  if (ranges.size() > kRangesNamed)
+    text += QStringLiteral("等") + spacedDecimalText(static_cast<double>(ranges.size())) + QStringLiteral(" 处");
+  return text + QStringLiteral("。第一个错误：") + firstError;
 }
 
 QString sourceSizeUnknownText() {

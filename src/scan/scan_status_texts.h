@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "sources/unreadable_sectors.h"
+
 namespace fendral {
 
 // reason: the device layer's "<path>: <reason>".
@@ -15,6 +17,9 @@ QString sourceEndsText(const QString& source, double sector, double endSector);
 // `sectors` sectors: no sector was scanned.
 QString startBeyondSourceText(const QString& source, double sectors, double startSector);
 QString faultyChunksText(int chunks, const QString& firstError);
+// The sectors that could not be read, or were skipped in a bad stretch: how
+// many, the first ranges of them, and why the first read failed.
+QString unreadableSectorsText(const UnreadableSectors& sectors, const QString& firstError);
 
 // The older listers: the volume could not be measured, or no image file was chosen.
 QString sourceSizeUnknownText();

@@ -41,7 +41,7 @@ bool DiskAccess::OpenDisk(const QString& path) {
     error_ = why;
     return false;
   }
-  open_[fd] = Source{resolved->file, resolved->device, 0};
+  open_[fd] = Source{resolved->file, resolved->device, 0, {}, {}};
   hDisk = fd;
   return true;
 }
@@ -73,12 +73,42 @@ bool DiskAccess::ReadBytes(std::int32_t count, std::uint8_t* buffer, std::int32_
   if (!source || count < 0 || (count > 0 && !buffer)) return false;
   std::size_t got = 0;
   int why = 0;
-  const bool ok = posix::readAt(hDisk, source->position, buffer, static_cast<std::size_t>(count), got, why);
+  const bool ok = tree_.readSource(hDisk, source->position, buffer, static_cast<std::size_t>(count), got, why);
   source->position += static_cast<std::int64_t>(got);
   bytesRead = static_cast<std::int32_t>(got);
   if (!ok)
     error_ = posix::errorText(source->path + QStringLiteral(" at byte ") + QString::number(source->position), why);
   return ok;
+}
+
+CarefulReader::Result DiskAccess::ReadBytesAround(std::span<std::uint8_t> bytes, const CarefulReader::GoOn& goOn) {
+  Source* source = current();
+  if (!source) return {0, false, true};
+  QString why;
+  const CarefulReader::ReadPiece readPiece = [&](std::int64_t at, std::span<std::uint8_t> piece) {
+    std::size_t got = 0;
+    int errorNumber = 0;
+    const bool ok = tree_.readSource(hDisk, at, piece.data(), piece.size(), got, errorNumber);
+    if (!ok && why.isEmpty())
+      why = posix::errorText(source->path + QStringLiteral(" at byte ") +
+                                 QString::number(at + static_cast<std::int64_t>(got)),
+                             errorNumber);
+    return PieceRead{got, !ok};
+  };
+  const CarefulReader::Result read = source->careful.read(source->position, bytes, readPiece, goOn);
+  source->position += static_cast<std::int64_t>(read.delivered);
+  if (read.damaged) {
+    // A read that met only sectors found earlier has no reason of its own.
+    if (source->firstUnreadable.isEmpty()) source->firstUnreadable = why;
+    error_ = why.isEmpty() ? source->firstUnreadable : why;
+  }
+  return read;
+}
+
+const UnreadableSectors& DiskAccess::unreadable() const {
+  static const UnreadableSectors none;
+  const auto it = open_.find(hDisk);
+  return it == open_.end() ? none : it->second.careful.unreadable();
 }
 
 void DiskAccess::adviseWillRead(double s, std::uint64_t bytes) {

@@ -11,8 +11,10 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <span>
 #include <vector>
 
+#include "sources/careful_read.h"
 #include "sources/disk_geometry.h"
 
 namespace fendral {
@@ -38,6 +40,15 @@ class DiskAccess {
   bool GetDiskGeometry();
   // Reads up to count bytes into buffer[0..count); bytes not delivered keep their contents.
   bool ReadBytes(std::int32_t count, std::uint8_t* buffer, std::int32_t& bytesRead);
+  // As ReadBytes, but a read that fails does not end there: the rest is read
+  // around the sectors that fail (CarefulReader), which become zeros and are
+  // added to unreadable(). Delivers up to the count or the end of the source,
+  // unreadable sectors included; lastError() says why when some were among
+  // them. A read that does not fail costs what ReadBytes costs.
+  CarefulReader::Result ReadBytesAround(std::span<std::uint8_t> bytes, const CarefulReader::GoOn& goOn = {});
+  // The sectors of the open source that ReadBytesAround could not read (or
+  // skipped) since the source was opened.
+  const UnreadableSectors& unreadable() const;
   // Moves hDisk to the byte offset of sector s (512 bytes), by blocks of 2^23
   // sectors. A sector that cannot be reached (negative, -0.5 included, or at
   // 2^54 and beyond) moves nothing and says why: false then, and a caller
@@ -77,6 +88,8 @@ class DiskAccess {
     QString path;
     bool device = false;
     std::int64_t position = 0;
+    CarefulReader careful;
+    QString firstUnreadable;  // why the first read that ReadBytesAround went around failed
   };
 
   bool SeekAbsolute(std::int32_t high, std::int32_t low);

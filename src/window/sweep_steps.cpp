@@ -47,7 +47,10 @@ void endSweep(dfgh& w, const DiskChunkSource& chunks, const QString& source, dou
     return;
   }
   QStringList said;
-  if (chunks.faultyReads() > 0) said << faultyChunksText(chunks.faultyReads(), chunks.firstFault());
+  if (const UnreadableSectors unreadable = chunks.unreadable(); !unreadable.empty())
+    said << unreadableSectorsText(unreadable, chunks.firstFault());
+  else if (chunks.faultyReads() > 0)
+    said << faultyChunksText(chunks.faultyReads(), chunks.firstFault());
   const double sourceSectors = chunks.sourceSectors();
   if (sourceSectors >= 0 && startSector >= sourceSectors)
     said << startBeyondSourceText(source, sourceSectors, startSector);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <tuple>
 
+#include "sources/posix/device_file.h"
 #include "sources/posix/drive_roots.h"
 
 namespace fendral {
@@ -189,6 +190,12 @@ std::optional<QByteArray> SystemTree::diskAttribute(const QString& disk, const Q
   auto text = readWholeFile(below(QStringLiteral("/sys/block/") + disk + QLatin1Char('/') + relative));
   if (text && text->endsWith('\n')) text->chop(1);
   return text;
+}
+
+bool SystemTree::readSource(int fd, std::int64_t offset, std::uint8_t* buffer, std::size_t count, std::size_t& got,
+                            int& errorNumber) const {
+  if (reader_) return reader_(fd, offset, buffer, count, got, errorNumber);
+  return posix::readAt(fd, offset, buffer, count, got, errorNumber);
 }
 
 }  // namespace fendral

@@ -66,9 +66,18 @@ class SystemTree {
   // Text of /sys/block/<disk>/<relative> without its line end; empty when there is no such file.
   std::optional<QByteArray> diskAttribute(const QString& disk, const QString& relative) const;
 
+  // Reads the bytes of an open source as posix::readAt does. A test puts a
+  // disk whose chosen sectors fail in its place: no failing device is at hand.
+  using SourceReader = std::function<bool(int fd, std::int64_t offset, std::uint8_t* buffer, std::size_t count,
+                                          std::size_t& got, int& errorNumber)>;
+  void setSourceReader(SourceReader reader) { reader_ = std::move(reader); }
+  bool readSource(int fd, std::int64_t offset, std::uint8_t* buffer, std::size_t count, std::size_t& got,
+                  int& errorNumber) const;
+
  private:
   QString root_;
   VolumeSizer sizer_;
+  SourceReader reader_;
 };
 
 }  // namespace fendral

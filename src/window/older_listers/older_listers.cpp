@@ -5,6 +5,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -82,7 +83,7 @@ QString OlderListers::listDisk(DiskLister member, const QString& source) {
   }
   if (!openSource(source)) return {};
   const SweepSourceCloser opened(listerDisk);
-  DiskProbeSource probes(listerDisk);
+  DiskProbeSource probes(listerDisk, goOnReading());
   WindowHost host(w_);
   show(scanDiskPages(member, probes, sectors, host, w_.Yield, maxRunIndex), probes, source, sectors);
   return {};
@@ -103,7 +104,7 @@ QString OlderListers::listRange(bool every4K, const QString& source) {
   }
   if (!openSource(source)) return {};
   const SweepSourceCloser opened(listerDisk);
-  DiskProbeSource probes(listerDisk);
+  DiskProbeSource probes(listerDisk, goOnReading());
   WindowHost host(w_);
   show(every4K ? scanRangePages4K(probes, start, limit, host, w_.Yield, maxRunIndex)
                : scanRangePagesBySector(probes, start, limit, host, w_.Yield, maxRunIndex),
@@ -118,6 +119,15 @@ double OlderListers::sourceSectors(const QString& source) const {
   const std::uint64_t total = w_.tree().volumeTotalBytes(root).value_or(0);
   const float bytes = LargeToSingle(static_cast<std::uint32_t>(total), static_cast<std::uint32_t>(total >> 32));
   return static_cast<double>(bytes) / kSectorBytes;
+}
+
+CarefulReader::GoOn OlderListers::goOnReading() {
+  // The listers read on the window's thread: between the slow reads of a bad
+  // stretch the window answers, and closing it ends the reading.
+  return [this] {
+    w_.Yield();
+    return !w_.closing;
+  };
 }
 
 bool OlderListers::openSource(const QString& source) {
@@ -143,6 +153,10 @@ void OlderListers::show(const ListerOutcome& outcome, const DiskProbeSource& pro
   QStringList notes;
   if (outcome.full) notes << runEntriesFullText(maxRunIndex, outcome.fullSector);
   if (outcome.failedProbes > 0) notes << failedProbesText(outcome.failedProbes, probes.firstFault());
+  const double end = std::clamp(std::ceil(endSector), 0.0, 0x1p62);
+  if (const UnreadableSectors unreadable = listerDisk.unreadable().before(static_cast<std::int64_t>(end));
+      !unreadable.empty())
+    notes << unreadableSectorsText(unreadable, probes.firstFault());
   if (outcome.sourceEnd >= 0)
     notes << sourceEndsText(source, static_cast<double>(outcome.sourceEnd) / kSectorBytes, endSector);
   if (!notes.isEmpty()) w_.Text7.setText(notes.join(QStringLiteral("\r\n")));

@@ -40,6 +40,7 @@ class OlderListers {
   QString listRange(bool every4K, const QString& source);
   // A source that cannot be opened leaves its reason in Text7.
   bool openSource(const QString& source);
+  CarefulReader::GoOn goOnReading();
   // The rows on top of aserty, and in Text7 what went wrong on the way to
   // the sweep's end sector.
   void show(const ListerOutcome& outcome, const DiskProbeSource& probes, const QString& source, double endSector);

@@ -1,0 +1,186 @@
+// Reading around failing sectors, on a source made of numbers: every byte
+// says where it lies, and chosen sectors fail as a damaged disk's do.
+#include "sources/careful_read.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace fendral {
+namespace {
+
+constexpr std::int64_t kSector = 512;
+constexpr std::int64_t kMiB = std::int64_t{1} << 20;
+
+std::uint8_t byteAt(std::int64_t at) { return static_cast<std::uint8_t>(1 + at % 251); }
+
+// A read delivers the bytes before the first failing sector it meets, then
+// fails; past the end of the source it delivers nothing and succeeds.
+struct NumberedSource {
+  std::int64_t size;
+  std::vector<SectorRange> failing;
+  std::int64_t reads = 0;
+  std::int64_t failedReads = 0;
+  std::vector<std::int64_t> failedAt{};  // the byte at which each failed read stopped
+
+  PieceRead operator()(std::int64_t offset, std::span<std::uint8_t> bytes) {
+    ++reads;
+    std::int64_t stop = std::min(size, offset + static_cast<std::int64_t>(bytes.size()));
+    bool failed = false;
+    for (const SectorRange& r : failing) {
+      const std::int64_t from = std::max(offset, r.first * kSector);
+      if (from < std::min(stop, r.end * kSector)) {
+        stop = from;
+        failed = true;
+      }
+    }
+    for (std::int64_t at = offset; at < stop; ++at) bytes[static_cast<std::size_t>(at - offset)] = byteAt(at);
+    if (failed) {
+      ++failedReads;
+      failedAt.push_back(stop);
+    }
+    return {static_cast<std::size_t>(std::max<std::int64_t>(stop - offset, 0)), failed};
+  }
+  CarefulReader::ReadPiece reader() {
+    return [this](std::int64_t offset, std::span<std::uint8_t> bytes) { return (*this)(offset, bytes); };
+  }
+};
+
+// Bytes [offset, offset + bytes.size()) hold the source's bytes but in the
+// given sectors, which hold zeros.
+::testing::AssertionResult holdsAllBut(std::span<const std::uint8_t> bytes, std::int64_t offset,
+                                       const UnreadableSectors& lost) {
+  for (std::size_t k = 0; k < bytes.size(); ++k) {
+    const std::int64_t at = offset + static_cast<std::int64_t>(k);
+    const std::uint8_t expected = lost.holding(at / kSector) ? 0 : byteAt(at);
+    if (bytes[k] != expected)
+      return ::testing::AssertionFailure() << "byte " << at << " is " << int{bytes[k]} << ", not " << int{expected};
+  }
+  return ::testing::AssertionSuccess();
+}
+
+UnreadableSectors sectorsOf(const std::vector<SectorRange>& ranges) {
+  UnreadableSectors s;
+  for (const SectorRange& r : ranges) s.add(r.first, r.end);
+  return s;
+}
+
+TEST(UnreadableSectorsTest, RangesThatTouchAreJoinedAndCutAtAnEnd) {
+  UnreadableSectors s;
+  s.add(10, 12);
+  s.add(20, 21);
+  s.add(12, 14);  // touches 10-11
+  s.add(5, 6);
+  s.add(13, 20);  // joins 10-13 and 20
+  EXPECT_EQ(s.ranges(), (std::vector<SectorRange>{{5, 6}, {10, 21}}));
+  EXPECT_EQ(s.sectors(), 12);
+  EXPECT_EQ(s.holding(20)->first, 10);
+  EXPECT_EQ(s.holding(21), nullptr);
+  EXPECT_EQ(s.nextStartAfter(6), 10);
+  EXPECT_EQ(s.nextStartAfter(10), -1);
+  EXPECT_EQ(s.before(11).ranges(), (std::vector<SectorRange>{{5, 6}, {10, 11}}));
+}
+
+TEST(CarefulReaderTest, AReadThatDoesNotFailIsOneRead) {
+  NumberedSource source{64 * kMiB, {}};
+  CarefulReader reader;
+  std::vector<std::uint8_t> bytes(16 * kMiB);
+  const auto read = reader.read(kMiB, bytes, source.reader());
+  EXPECT_EQ(source.reads, 1);
+  EXPECT_EQ(read.delivered, bytes.size());
+  EXPECT_FALSE(read.damaged);
+  EXPECT_TRUE(reader.unreadable().empty());
+}
+
+// Only the sectors that fail are lost, wherever they lie in the read, and a
+// source that ends still ends where it does.
+TEST(CarefulReaderTest, OnlyTheSectorsThatFailAreLost) {
+  const struct Case {
+    const char* what;
+    std::vector<SectorRange> failing;
+    std::int64_t sourceSectors = 4096;
+    std::int64_t offset = 0;       // bytes
+    std::int64_t bytes = 2 * kMiB;
+  } cases[] = {
+      {"one sector inside", {{1000, 1001}}},
+      {"the first sector", {{0, 1}}},
+      {"the last sector", {{4095, 4096}}},
+      {"a 4 KiB page, which a page cache loses whole", {{800, 808}}},
+      {"across a 64 KiB piece boundary", {{126, 131}}},
+      {"two stretches", {{7, 9}, {3000, 3008}}},
+      {"fifteen sectors in a row, short of a skip", {{2000, 2015}}},
+      {"a read that starts inside a sector", {{5, 6}}, 4096, 700, 8192},
+      {"the source ends after a failing sector", {{500, 501}}, 1000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    NumberedSource source{c.sourceSectors * kSector, c.failing};
+    CarefulReader reader;
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(c.bytes), 0xEE);
+    const auto read = reader.read(c.offset, bytes, source.reader());
+    const std::int64_t delivered = std::min(c.bytes, c.sourceSectors * kSector - c.offset);
+    EXPECT_EQ(read.delivered, static_cast<std::size_t>(delivered));
+    EXPECT_TRUE(read.damaged);
+    EXPECT_FALSE(read.interrupted);
+    EXPECT_EQ(reader.unreadable().ranges(), sectorsOf(c.failing).ranges());
+    EXPECT_TRUE(holdsAllBut(std::span(bytes).first(static_cast<std::size_t>(delivered)), c.offset, reader.unreadable()));
+  }
+}
+
+// The chunks of a sweep overlap by their look-ahead: what failed once is not
+// tried again (each try of a real disk can take seconds), and reads as zeros.
+TEST(CarefulReaderTest, ASectorThatFailedIsNotReadAgain) {
+  NumberedSource source{16 * kMiB, {{300, 301}}};
+  CarefulReader reader;
+  std::vector<std::uint8_t> bytes(kMiB);
+  reader.read(0, bytes, source.reader());
+  ASSERT_EQ(source.failedReads, 1);  // the whole read, which lost the sector
+  std::vector<std::uint8_t> again(64 * 1024, 0xEE);
+  const auto read = reader.read(280 * kSector, again, source.reader());
+  EXPECT_EQ(source.failedReads, 1);
+  EXPECT_TRUE(read.damaged);
+  EXPECT_TRUE(holdsAllBut(again, 280 * kSector, reader.unreadable()));
+}
+
+// A large bad stretch read chunk by chunk, as a sweep reads it: the reader
+// skips ahead in growing steps, so the reads stay few, everything it skipped
+// is named, and it overshoots the stretch by no more than the stretch's length.
+TEST(CarefulReaderTest, ALargeBadStretchIsSkippedInGrowingSteps) {
+  const std::int64_t badFirst = 40 * kMiB / kSector + 3;
+  const std::int64_t badEnd = 140 * kMiB / kSector + 5;
+  NumberedSource source{256 * kMiB, {{badFirst, badEnd}}};
+  CarefulReader reader;
+  std::vector<std::uint8_t> chunk(16 * kMiB);
+  for (std::int64_t at = 0; at < source.size; at += static_cast<std::int64_t>(chunk.size())) {
+    const auto read = reader.read(at, chunk, source.reader());
+    ASSERT_EQ(read.delivered, chunk.size());
+    ASSERT_TRUE(holdsAllBut(chunk, at, reader.unreadable())) << "chunk at " << at;
+  }
+  EXPECT_LE(source.failedReads, CarefulReader::kFailuresBeforeSkip + 20);
+  EXPECT_LE(source.reads, 400);
+  ASSERT_EQ(reader.unreadable().ranges().size(), 1u);
+  const SectorRange lost = reader.unreadable().ranges()[0];
+  EXPECT_EQ(lost.first, badFirst);
+  EXPECT_GE(lost.end, badEnd);
+  EXPECT_LE(lost.end - badEnd, badEnd - badFirst);
+  // Each skip is tried once at its end: a failure there is where the stretch went on.
+  for (const std::int64_t stop : source.failedAt) EXPECT_LT(stop, badEnd * kSector);
+}
+
+// Stopping a sweep must not wait for the slow reads of a whole bad stretch.
+TEST(CarefulReaderTest, GoOnEndsTheReadBetweenTwoReads) {
+  NumberedSource source{64 * kMiB, {{100, 100'000}}};
+  CarefulReader reader;
+  std::vector<std::uint8_t> bytes(16 * kMiB);
+  int asked = 0;
+  const auto read = reader.read(0, bytes, source.reader(), [&] { return ++asked < 3; });
+  EXPECT_TRUE(read.interrupted);
+  EXPECT_EQ(asked, 3);
+  EXPECT_EQ(source.reads, 3);  // the whole read, then two sectors after the one it lost
+  EXPECT_LT(read.delivered, bytes.size());
+}
+
+}  // namespace
+}  // namespace fendral
