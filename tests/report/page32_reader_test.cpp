@@ -8,6 +8,7 @@
 
 #include "sources/posix/system_tree.h"
 #include "support/disk_image.h"
+#include "support/failing_sectors.h"
 
 namespace fendral {
 namespace {
@@ -49,6 +50,22 @@ TEST_F(Page32ReaderTest, NegativeSectorsAreNotRead) {
   // The reader goes on reading where it may.
   EXPECT_EQ(readSector(reader, 0, faults)[0], 0xA5);
   EXPECT_EQ(faults.count, static_cast<std::int64_t>(std::size(sectors)));
+}
+
+// A page of a fragment with one bad sector is read whole but for that sector:
+// its header and link pointers can still be examined.
+TEST_F(Page32ReaderTest, APageIsReadAroundItsBadSector) {
+  std::array<std::uint8_t, 16 * kSectorBytes> written{};
+  for (std::size_t k = 0; k < written.size(); ++k) written[k] = static_cast<std::uint8_t>(1 + k / kSectorBytes);
+  image.writeAt(64, written);
+  const SystemTree failing = test::FailingSectors({{67, 68}}).tree();
+  Page32Reader reader(failing, image.path(), Variant::Sector2026Wide);
+  std::array<std::uint8_t, 16 * kSectorBytes> page{};
+  QString why;
+  EXPECT_EQ(reader.readAt(64, page, why), page.size());
+  EXPECT_TRUE(why.contains(QStringLiteral("at byte 34304"))) << why.toStdString();
+  for (std::size_t k = 0; k < page.size(); ++k)
+    ASSERT_EQ(page[k], k / kSectorBytes == 3 ? 0 : written[k]) << "byte " << k;
 }
 
 }  // namespace

@@ -288,6 +288,41 @@ TEST(ChunkReaderTest, StoppingWaitsForTheReadInFlightAndReadsNoFurther) {
   }
 }
 
+// A read around the bad sectors of a real disk can take minutes: stopping
+// asks it to end rather than waiting for it, and a later take reads again.
+TEST(ChunkReaderTest, StoppingAsksTheReadInFlightToEnd) {
+  const ScanImage image = numberedImage();
+  const ScanPlan plan = planScan(inputsForSource(kSource));
+  struct SlowSource : ImageSource {
+    using ImageSource::ImageSource;
+    std::size_t read(std::span<std::uint8_t> bytes) override {
+      if (++reads == 3) {
+        inSlowRead = true;
+        // Ends when asked to, or after a fallback that fails the test.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!interrupted() && std::chrono::steady_clock::now() < until)
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        endedByInterrupt = interrupted();
+        return 0;
+      }
+      return ImageSource::read(bytes);
+    }
+    std::atomic<int> reads{0};
+    std::atomic<bool> inSlowRead{false};
+    std::atomic<bool> endedByInterrupt{false};
+  } source(image);
+  Seen seen(plan.lastChunk() + 1);
+  ChunkReader reader(plan, seen.prepare());
+  reader.take(0, source);
+  reader.take(1, source);  // chunk 2 is read meanwhile: the slow read
+  while (!source.inSlowRead) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  reader.stop();
+  EXPECT_TRUE(source.endedByInterrupt);
+  reader.take(0, source);
+  EXPECT_FALSE(source.interrupted());
+  EXPECT_TRUE(seen.holds(0, expectedChunk(plan, image, 0)));
+}
+
 // A read that keeps the caller waiting does not keep it from running its
 // message loop: here the callback itself lets the read go on.
 TEST(ChunkReaderTest, TheCallerIsCalledBackWhileItWaits) {

@@ -11,6 +11,7 @@
 
 #include "scan/disk_chunk_source.h"
 #include "scan/scan_image.h"
+#include "scan/scan_status_texts.h"
 #include "sources/disk_access.h"
 #include "support/failing_sectors.h"
 
@@ -130,6 +131,20 @@ TEST(DamagedDiskSweepTest, ASweepWithoutFailuresReadsEachChunkOnce) {
   EXPECT_EQ(swept.deviceReads, swept.chunkReads);
   EXPECT_TRUE(swept.unreadable.empty());
   EXPECT_EQ(swept.rows, sweepZeroed(pagesImage(), {}));
+}
+
+// The status box names the first ten stretches and how many there are.
+TEST(DamagedDiskSweepTest, TheNoteNamesTheFirstTenStretches) {
+  UnreadableSectors sectors;
+  sectors.add(7, 8);
+  sectors.add(100, 108);
+  EXPECT_EQ(unreadableSectorsText(sectors, QStringLiteral("x: Input/output error")),
+            QStringLiteral("扫描已结束，但有 9 个扇区无法读取，这些扇区按 0 扫描：扇区 7、扇区 100–107。"
+                           "第一个错误：x: Input/output error"));
+  for (std::int64_t k = 1; k <= 10; ++k) sectors.add(1000 * k, 1000 * k + 2);
+  const QString text = unreadableSectorsText(sectors, QStringLiteral("x"));
+  EXPECT_TRUE(text.contains(QStringLiteral("扇区 8000–8001等 12 处。"))) << text.toStdString();
+  EXPECT_FALSE(text.contains(QStringLiteral("扇区 9000")));
 }
 
 }  // namespace

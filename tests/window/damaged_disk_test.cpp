@@ -1,0 +1,94 @@
+// The roads on a disk whose chosen sectors fail: every page outside them is
+// found, and the status box names the sectors that could not be read.
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+
+#include "scan/frag_table.h"
+#include "support/disk_image.h"
+#include "support/failing_sectors.h"
+#include "support/fixture_tree.h"
+#include "support/temp_drive_c.h"
+#include "window/cluster_road/cluster_road.h"
+#include "window/dfgh.h"
+#include "window/sector_road/sector_road.h"
+
+namespace fendral {
+namespace {
+
+using test::DiskImage;
+using test::FailingSectors;
+
+constexpr std::uint64_t kSectors = 70'000;
+// Pages 500 to 529 from sector 32,600, on 4 KiB clusters; the header of page
+// 510 and a sector inside page 520 cannot be read.
+constexpr std::uint64_t kRunAt = 32'600;
+constexpr std::int64_t kBadHeader = kRunAt + 16 * 10;
+constexpr std::int64_t kBadBody = kRunAt + 16 * 20 + 3;
+constexpr const char* kNamed = "扫描已结束，但有 2 个扇区无法读取，这些扇区按 0 扫描：扇区 32760、扇区 32923。第一个错误：";
+
+SystemTree readingThrough(const test::FixtureTree& fx, const FailingSectors& device) {
+  SystemTree tree = fx.tree();
+  tree.setSourceReader(device.reader());
+  return tree;
+}
+
+class DamagedDiskRoadTest : public ::testing::Test {
+ protected:
+  DamagedDiskRoadTest() : image(dir.filePath(QStringLiteral("disk.img")), kSectors * 512) {
+    image.putFragment({.startSector = kRunAt, .firstPage = 500, .lastPage = 529});
+    w.CaptionTag = QStringLiteral("55501000123");
+    w.CommonDialog1.fileName = image.path();
+    w.Text3.setText(image.path());
+    w.Text9.setText(QStringLiteral("70000"));
+    w.Text10.setText(QStringLiteral("70000"));
+    w.Text11.setText(QStringLiteral("0"));
+  }
+
+  test::TempDriveC driveC;
+  test::FixtureTree fx;
+  FailingSectors device{{{kBadHeader, kBadHeader + 1}, {kBadBody, kBadBody + 1}}};
+  dfgh w{Variant::Sector2026Wide, readingThrough(fx, device)};
+  QTemporaryDir dir;
+  DiskImage image;
+};
+
+TEST_F(DamagedDiskRoadTest, TheBySectorScanBridgesTheLostHeaderAndNamesBothSectors) {
+  w.ScanSectorFragments(image.path());
+  const FragTable& t = *w.frags;
+  ASSERT_EQ(t.FragCount, 0);
+  EXPECT_EQ(t.FragFirstPage[0], 500);
+  EXPECT_EQ(t.FragLastPage[0], 529);
+  EXPECT_EQ(t.FragStartSector[0], kRunAt);
+  EXPECT_TRUE(w.Text7.text().contains(QString::fromUtf8(kNamed))) << w.Text7.text().toStdString();
+  EXPECT_EQ(w.sectorRoad->lastScanOutcome.kind, ScanOutcome::Kind::ReadErrors);
+}
+
+// Before, the read of a chunk ended at its first bad sector: the pages after
+// it were not tested, and the run ended at page 520.
+TEST_F(DamagedDiskRoadTest, TheClusterSweepTestsThePagesAfterABadSectorOfItsChunk) {
+  w.Text34.setText(QStringLiteral("10"));
+  w.ScanFragments(image.path());
+  const auto entry = [&](std::size_t m) {
+    return std::array{w.runs->ScanRunPage[m], w.runs->ScanRunSector[m], w.runs->ScanRunEndSector[m]};
+  };
+  EXPECT_EQ(entry(2), (std::array<double, 3>{500, kRunAt, kRunAt + 16}));
+  EXPECT_EQ(entry(3), (std::array<double, 3>{529, kRunAt + 16 * 29, kRunAt + 16 * 30}));
+  EXPECT_EQ(entry(4)[0], -1);
+  EXPECT_TRUE(w.Text7.text().contains(QString::fromUtf8(kNamed))) << w.Text7.text().toStdString();
+}
+
+// Before, a probe's failed read moved every later probe one sector off the clusters.
+TEST_F(DamagedDiskRoadTest, AnOlderListerListsThePagesAroundABadSector) {
+  w.ScanRangePages4K(image.path());
+  ASSERT_EQ(w.aserty.rows().size(), 1u);
+  const ListRow& row = w.aserty.rows()[0];
+  EXPECT_EQ((QStringList{row.text} + row.subItems).join(QLatin1Char(' ')), QStringLiteral("500 529 32600 33080"));
+  EXPECT_TRUE(w.Text7.text().contains(QString::fromUtf8(kNamed))) << w.Text7.text().toStdString();
+}
+
+}  // namespace
+}  // namespace fendral
