@@ -11,8 +11,9 @@
 
 namespace fendral {
 
-DiskChunkSource::DiskChunkSource(DiskAccess& disk, double endSector, QString source)
-    : disk_(disk), endSector_(endSector), source_(std::move(source)) {
+DiskChunkSource::DiskChunkSource(DiskAccess& disk, double endSector, QString source,
+                                 const std::atomic<bool>* abandoned)
+    : disk_(disk), abandoned_(abandoned), endSector_(endSector), source_(std::move(source)) {
   if (const auto bytes = disk_.sourceBytes()) sourceSectors_ = std::floor(static_cast<double>(*bytes) / SECTOR_BYTES);
 }
 
@@ -32,7 +33,8 @@ std::size_t DiskChunkSource::read(std::span<std::uint8_t> bytes) {
     return 0;
   }
   const CarefulReader::Result read =
-      disk_.ReadBytesAround(bytes.first(static_cast<std::size_t>(count)), [this] { return !interrupted(); });
+      disk_.ReadBytesAround(bytes.first(static_cast<std::size_t>(count)),
+                            [this] { return !interrupted() && !(abandoned_ && abandoned_->load()); });
   const auto got = static_cast<std::int32_t>(read.delivered);
   // A read that was asked to end belongs to a sweep that ends: nothing to tell.
   if (read.interrupted) return read.delivered;

@@ -5,6 +5,8 @@
 // ends before the end sector is told apart: that is no damage.
 #include <QString>
 
+#include <atomic>
+
 #include "scan/chunk_source.h"
 #include "sources/unreadable_sectors.h"
 
@@ -16,8 +18,11 @@ class DiskChunkSource : public ChunkSource {
  public:
   // endSector: bytes at or beyond it are never looked at, so a read that ends
   // there (the last pages of a source run past its end) is whole. source: the
-  // source text, for the messages. The disk's source must be open.
-  DiskChunkSource(DiskAccess& disk, double endSector, QString source);
+  // source text, for the messages. The disk's source must be open. A read
+  // around bad sectors ends at its next step once `abandoned` is set (the
+  // window closing while the sweep waits for the read).
+  DiskChunkSource(DiskAccess& disk, double endSector, QString source,
+                  const std::atomic<bool>* abandoned = nullptr);
   void seekToSector(double sector) override;
   std::size_t read(std::span<std::uint8_t> bytes) override;
   void willRead(double sector, std::size_t bytes) override;
@@ -37,6 +42,7 @@ class DiskChunkSource : public ChunkSource {
 
  private:
   DiskAccess& disk_;
+  const std::atomic<bool>* abandoned_;
   double endSector_;
   QString source_;
   double sector_ = 0;

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -107,8 +108,9 @@ class dfgh {
   FileOps* fileOps = &systemFileOps();
   // Closes the window and ends the program.
   std::function<void()> unloadHook;
-  // Set when the window is closing: a running scan or report stops at its next yield.
-  bool closing = false;
+  // Set when the window is closing: a running scan or report stops at its next
+  // yield, and a sweep's read in flight on its reader thread at its next step.
+  std::atomic<bool> closing{false};
 
   // ---- subsystem 1: sources -----------------------------------------------
   // One sector of a source text ("C:", "\\.\PhysicalDrive0" or an image path)

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <tuple>
 #include <vector>
 
@@ -131,6 +132,27 @@ TEST(DamagedDiskSweepTest, ASweepWithoutFailuresReadsEachChunkOnce) {
   EXPECT_EQ(swept.deviceReads, swept.chunkReads);
   EXPECT_TRUE(swept.unreadable.empty());
   EXPECT_EQ(swept.rows, sweepZeroed(pagesImage(), {}));
+}
+
+// The window closing while a sweep waits for a read around a bad stretch:
+// the read ends at its next step, not after the stretch.
+TEST(DamagedDiskSweepTest, AReadAroundBadSectorsEndsOnceTheSweepIsAbandoned) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("disk.img"));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  ASSERT_TRUE(file.resize(kSectors * 512));
+  file.close();
+  const FailingSectors device({{100, 30'000}});
+  const SystemTree tree = device.tree();
+  DiskAccess disk(tree);
+  ASSERT_TRUE(disk.OpenDisk(QStringLiteral("\\\\.\\") + path));
+  std::atomic<bool> closing{true};
+  DiskChunkSource chunks(disk, kSectors, path, &closing);
+  std::vector<std::uint8_t> bytes(16 << 20);
+  chunks.seekToSector(0);
+  EXPECT_LT(chunks.read(bytes), bytes.size());
+  EXPECT_EQ(device.reads(), 1);
 }
 
 // The status box names the first ten stretches and how many there are.

@@ -45,7 +45,7 @@ QString ClusterRoad::sweep(const QString& source, ClusterPageTest test) {
 
   // Reads at or beyond the sweep length are not faulty when they stop short.
   // Made before the sweep: its reader thread reads through it until the sweep ends.
-  DiskChunkSource chunks(scanDisk, plan.SweepLength, source);
+  DiskChunkSource chunks(scanDisk, plan.SweepLength, source, &w_.closing);
   // The older sweep reads its start box again for each probe that may be a page.
   ClusterSweep sweep(plan, w_.runs->columns(), test,
                      live ? std::function<double()>() : [this] { return leadingNumber(w_.Text11.text()); });

@@ -44,7 +44,7 @@ QString SectorRoad::ScanSectorFragments(const QString& source) {
   w_.ProgressBar1.setMinimum(0);
   w_.ProgressBar1.setMaximum(1);
   // Made before the sweep: its reader thread reads through it until the sweep ends.
-  DiskChunkSource chunks(scanDisk, plan.ScanEndSector, source);
+  DiskChunkSource chunks(scanDisk, plan.ScanEndSector, source, &w_.closing);
   SectorSweep sweep(plan);
   emptyForScan(*w_.frags, w_.Yield);
   double FragBatchNo = 0;
