@@ -11,8 +11,9 @@ namespace fendral {
 
 ByClusterReportResult runByClusterReport(FragTable& t, const ByClusterReportInputs& in, const SystemTree& tree,
                                          ReportHost& host, FileOps& ops) {
-  // A FragLastRow beyond the table is refused, as by every export of the table.
-  const std::optional<double> lastRow = exportLastRow(host, in.lastRowText);
+  // A FragLastRow beyond the table, or a row whose pages lie further apart than
+  // page ids can, is refused, as by every export of the table.
+  const std::optional<double> lastRow = exportTableRows(host, t, in.lastRowText);
   if (!lastRow) {
     ByClusterReportResult refused;
     refused.end = ReportEnd::Refused;

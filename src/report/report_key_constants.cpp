@@ -144,12 +144,14 @@ const char* setName(ReportExporter exporter) {
   return "";
 }
 
+using Numbers = std::vector<std::int64_t>;
+
 // The whole numbers of one entry ("3, 5, 7, 9"): nothing unless it holds count of
 // them, each within the bound.
-std::optional<std::vector<std::int64_t>> wholeNumbers(const QString& text, int count, double bound) {
+std::optional<Numbers> wholeNumbers(const QString& text, int count, double bound) {
   const QStringList parts = text.split(QLatin1Char(','));
   if (parts.size() != count) return std::nullopt;
-  std::vector<std::int64_t> numbers;
+  Numbers numbers;
   for (const QString& part : parts) {
     const std::optional<double> n = strictNumber(part);
     if (!n || *n != std::trunc(*n) || std::fabs(*n) > bound) return std::nullopt;
@@ -158,54 +160,87 @@ std::optional<std::vector<std::int64_t>> wholeNumbers(const QString& text, int c
   return numbers;
 }
 
+int toInt(std::int64_t n) { return static_cast<int>(n); }  // within the bound of 10^6
+
+// A constant as [report] gives it, "<set>.<name>": count whole numbers, each
+// within bound, and where they go.
+struct ConstantEntry {
+  const char* name;
+  int count;
+  double bound;
+  void (*apply)(ReportKeyConstants& k, const Numbers& n);
+};
+
+constexpr double kSmallBound = 1e6;
+const ConstantEntry kConstantEntries[] = {
+    {"saltBase", 1, 1e15, [](ReportKeyConstants& k, const Numbers& n) { k.saltBase = n[0]; }},
+    {"saltRange", 1, 1e15, [](ReportKeyConstants& k, const Numbers& n) { k.saltRange = n[0]; }},
+    {"maskPositions", 4, kSmallBound,
+     [](ReportKeyConstants& k, const Numbers& n) {
+       for (int i = 0; i < 4; ++i) k.maskPositions[i] = toInt(n[i]);
+     }},
+    {"maskLowMultiplier", 1, kSmallBound,
+     [](ReportKeyConstants& k, const Numbers& n) { k.maskLowMultiplier = toInt(n[0]); }},
+    {"maskLowAddend", 1, kSmallBound, [](ReportKeyConstants& k, const Numbers& n) { k.maskLowAddend = toInt(n[0]); }},
+    {"maskHighMultiplier", 1, kSmallBound,
+     [](ReportKeyConstants& k, const Numbers& n) { k.maskHighMultiplier = toInt(n[0]); }},
+    {"maskHighAddend", 1, kSmallBound, [](ReportKeyConstants& k, const Numbers& n) { k.maskHighAddend = toInt(n[0]); }},
+    {"mixGroups", 8, kSmallBound,  // start, length of G1, then of G2 ...
+     [](ReportKeyConstants& k, const Numbers& n) {
+       for (int g = 0; g < 4; ++g) k.mixGroups[g] = {toInt(n[2 * g]), toInt(n[2 * g + 1])};
+     }},
+    {"rowPositions", 4, kSmallBound,
+     [](ReportKeyConstants& k, const Numbers& n) {
+       for (int i = 0; i < 4; ++i) k.rowPositions[i] = toInt(n[i]);
+     }},
+    {"rowLowAddend", 1, kSmallBound, [](ReportKeyConstants& k, const Numbers& n) { k.rowLowAddend = toInt(n[0]); }},
+    {"rowHighAddend", 1, kSmallBound, [](ReportKeyConstants& k, const Numbers& n) { k.rowHighAddend = toInt(n[0]); }},
+    {"offsetPositions", 8, kSmallBound,  // the two positions of O1, then of O2 ...
+     [](ReportKeyConstants& k, const Numbers& n) {
+       for (int i = 0; i < 8; ++i) k.offsetPositions[i / 2][i % 2] = toInt(n[i]);
+     }},
+    {"offsetMultipliers", 4, 1e15,
+     [](ReportKeyConstants& k, const Numbers& n) {
+       for (int i = 0; i < 4; ++i) k.offsetMultipliers[i] = n[i];
+     }},
+};
+
+constexpr ReportExporter kExporters[] = {ReportExporter::BySector, ReportExporter::ByCluster,
+                                         ReportExporter::FragmentHeads, ReportExporter::ListExport};
+
+QString keyPrefix(ReportExporter exporter) { return QLatin1String(setName(exporter)) + QLatin1Char('.'); }
+
+// Every key of [report] is a constant of a set; any other is said.
+void warnUnknownReportKeys(const SettingsSection& report) {
+  QStringList known;
+  for (ReportExporter exporter : kExporters)
+    for (const ConstantEntry& e : kConstantEntries) known << keyPrefix(exporter) + QLatin1String(e.name);
+  report.warnUnknownKeys(known);
+}
+
 }  // namespace
 
 ReportKeyConstants readReportKeyConstants(ReportExporter exporter, const QString& iniPath) {
-  return readReportKeyConstants(exporter, SettingsSection(QStringLiteral("report"), iniPath));
+  const SettingsSection report(kReportSettingsSection, iniPath);
+  warnUnknownReportKeys(report);
+  return readReportKeyConstants(exporter, report);
 }
 
 ReportKeyConstants readReportKeyConstants(ReportExporter exporter, const SettingsSection& settings) {
   const ReportKeyConstants& defaults = defaultReportKeyConstants(exporter);
-  const QString prefix = QLatin1String(setName(exporter)) + QLatin1Char('.');
-
-  QStringList known;
-  std::optional<QString> fault;
-  // The numbers of one entry, nothing when it is absent; a malformed entry sets the fault.
-  auto entry = [&](const char* name, int count, double bound = 1e6) -> std::optional<std::vector<std::int64_t>> {
-    const QString key = prefix + QLatin1String(name);
-    known << key;
-    if (fault || !settings.contains(key)) return std::nullopt;
-    const std::optional<QString> text = settings.value(key);
-    auto numbers = text ? wholeNumbers(*text, count, bound) : std::nullopt;
-    if (!numbers) fault = QStringLiteral("%1 needs %2 whole number(s) up to %3").arg(key).arg(count).arg(bound);
-    return numbers;
-  };
-  auto toInt = [](std::int64_t n) { return static_cast<int>(n); };  // within the bound of 10^6
-
   ReportKeyConstants k = defaults;
-  if (auto n = entry("saltBase", 1, 1e15)) k.saltBase = (*n)[0];
-  if (auto n = entry("saltRange", 1, 1e15)) k.saltRange = (*n)[0];
-  if (auto n = entry("maskPositions", 4))
-    for (int i = 0; i < 4; ++i) k.maskPositions[i] = toInt((*n)[i]);
-  if (auto n = entry("maskLowMultiplier", 1)) k.maskLowMultiplier = toInt((*n)[0]);
-  if (auto n = entry("maskLowAddend", 1)) k.maskLowAddend = toInt((*n)[0]);
-  if (auto n = entry("maskHighMultiplier", 1)) k.maskHighMultiplier = toInt((*n)[0]);
-  if (auto n = entry("maskHighAddend", 1)) k.maskHighAddend = toInt((*n)[0]);
-  if (auto n = entry("mixGroups", 8))  // start, length of G1, then of G2 ...
-    for (int g = 0; g < 4; ++g) k.mixGroups[g] = {toInt((*n)[2 * g]), toInt((*n)[2 * g + 1])};
-  if (auto n = entry("rowPositions", 4))
-    for (int i = 0; i < 4; ++i) k.rowPositions[i] = toInt((*n)[i]);
-  if (auto n = entry("rowLowAddend", 1)) k.rowLowAddend = toInt((*n)[0]);
-  if (auto n = entry("rowHighAddend", 1)) k.rowHighAddend = toInt((*n)[0]);
-  if (auto n = entry("offsetPositions", 8))  // the two positions of O1, then of O2 ...
-    for (int i = 0; i < 8; ++i) k.offsetPositions[i / 2][i % 2] = toInt((*n)[i]);
-  if (auto n = entry("offsetMultipliers", 4, 1e15))
-    for (int i = 0; i < 4; ++i) k.offsetMultipliers[i] = (*n)[i];
-
-  for (const QString& key : settings.keys())
-    if (key.startsWith(prefix) && !known.contains(key))
-      qWarning().noquote() << QStringLiteral("%1: [report] %2 is no report key constant; ignored")
-                                  .arg(settings.path(), quotedForWarning(key));
+  std::optional<QString> fault;
+  for (const ConstantEntry& e : kConstantEntries) {
+    const QString key = keyPrefix(exporter) + QLatin1String(e.name);
+    if (!settings.contains(key)) continue;
+    const std::optional<QString> text = settings.value(key);
+    const std::optional<Numbers> numbers = text ? wholeNumbers(*text, e.count, e.bound) : std::nullopt;
+    if (!numbers) {
+      fault = QStringLiteral("%1 needs %2 whole number(s) up to %3").arg(key).arg(e.count).arg(e.bound);
+      break;
+    }
+    e.apply(k, *numbers);
+  }
   if (!fault) fault = reportKeyConstantsFault(k);
   if (fault) {
     qWarning().noquote() << QStringLiteral("%1: [report] %2: %3; the built-in %2 keys are used")
@@ -217,7 +252,8 @@ ReportKeyConstants readReportKeyConstants(ReportExporter exporter, const Setting
 
 const ReportKeyConstants& reportKeyConstants(ReportExporter exporter) {
   static const std::array<ReportKeyConstants, 4> sets = [] {
-    const SettingsSection settings(QStringLiteral("report"));
+    const SettingsSection settings(kReportSettingsSection);
+    warnUnknownReportKeys(settings);
     return std::array<ReportKeyConstants, 4>{readReportKeyConstants(ReportExporter::BySector, settings),
                                              readReportKeyConstants(ReportExporter::ByCluster, settings),
                                              readReportKeyConstants(ReportExporter::FragmentHeads, settings),

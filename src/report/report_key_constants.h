@@ -57,12 +57,17 @@ const ReportKeyConstants& defaultReportKeyConstants(ReportExporter exporter);
 // 936); SaltMix below 10^15; offsets whole and small enough to add exactly.
 std::optional<QString> reportKeyConstantsFault(const ReportKeyConstants& constants);
 
+// The section of the settings file that holds the constants.
+inline constexpr QLatin1String kReportSettingsSection{"report"};
+
 // The set of an exporter as the settings file at iniPath gives it: keys
 // "<set>.<constant>" in section [report] replace single constants of the default
 // (sets: sector, cluster, heads, list). A set that an entry breaks falls back to
-// the default whole, with a warning on stderr.
+// the default whole, with a warning on stderr. A key of the section that is no
+// constant of a set is said on stderr too.
 ReportKeyConstants readReportKeyConstants(ReportExporter exporter, const QString& iniPath);
-// The same from the [report] section read once for every set.
+// The same from the [report] section read once for every set; its keys that are
+// no constant are not said here.
 ReportKeyConstants readReportKeyConstants(ReportExporter exporter, const SettingsSection& report);
 
 // The set the program uses: read from the settings file once, on first use.

@@ -21,6 +21,39 @@ QString quotedForWarning(const QString& text) {
   return shown;
 }
 
+namespace {
+
+// The known name that differs from name only in letter case, if any.
+std::optional<QString> knownInOtherCase(const QString& name, const QStringList& known) {
+  for (const QString& k : known)
+    if (k.compare(name, Qt::CaseInsensitive) == 0) return k;
+  return std::nullopt;
+}
+
+}  // namespace
+
+void warnUnknownSections(const QStringList& known, const QString& path) {
+  QString error;
+  const std::optional<QByteArray> bytes = posix::readRegularFile(path, kSettingsFileBytesMax, error);
+  if (!bytes) return;
+  const SettingsEntries entries = parseSettingsText(*bytes);
+  const QString knownText =
+      QStringLiteral(" (known sections: [") + known.join(QStringLiteral("], [")) + QStringLiteral("])");
+  for (const QString& name : entries.sections.keys()) {
+    if (known.contains(name)) continue;
+    QString what;
+    if (name.isEmpty()) {
+      what = QStringLiteral("has keys before the first section; they are ignored") + knownText;
+    } else {
+      what = QStringLiteral("%1 is no known section; its keys are ignored")
+                 .arg(quotedForWarning(QLatin1Char('[') + name + QLatin1Char(']')));
+      const std::optional<QString> meant = knownInOtherCase(name, known);
+      what += meant ? QStringLiteral(" (the known section [%1] differs only in letter case)").arg(*meant) : knownText;
+    }
+    qWarning().noquote() << "fendral: settings file" << path << what;
+  }
+}
+
 SettingsSection::SettingsSection(const QString& section, const QString& path) : section_(section), path_(path) {
   // A missing file is no error; one that is there but is not read is said.
   QString error;
@@ -60,6 +93,16 @@ std::optional<QString> SettingsSection::value(const QString& key,
     return std::nullopt;
   }
   return text;
+}
+
+void SettingsSection::warnUnknownKeys(const QStringList& known) const {
+  for (auto k = values_.cbegin(); k != values_.cend(); ++k) {
+    if (known.contains(k.key())) continue;
+    QString what = QStringLiteral("%1 is no known key; it is ignored").arg(quotedForWarning(k.key()));
+    if (const std::optional<QString> meant = knownInOtherCase(k.key(), known))
+      what += QStringLiteral(" (the known key %1 differs only in letter case)").arg(quotedForWarning(*meant));
+    warn(what);
+  }
 }
 
 void SettingsSection::warn(const QString& what) const {

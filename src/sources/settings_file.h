@@ -23,6 +23,12 @@ QString settingsFilePath();
 // character escaped ("\u0000") so that it cannot cut or garble the line.
 QString quotedForWarning(const QString& text);
 
+// Says on stderr each section of the settings file at path that holds keys and
+// is not among known (its keys are ignored), naming the known section that
+// differs from it only in letter case, and keys that stand before the first
+// section. A file that is not read says nothing here: its readers say why.
+void warnUnknownSections(const QStringList& known, const QString& path = settingsFilePath());
+
 class SettingsSection {
  public:
   // Reads the section from the file, saying on stderr why a file that is there
@@ -42,6 +48,10 @@ class SettingsSection {
   bool contains(const QString& key) const { return values_.contains(key); }
   QStringList keys() const { return values_.keys(); }
   const QString& path() const { return path_; }
+
+  // Says on stderr each key of the section that is not among known (it is
+  // ignored), naming the known key that differs from it only in letter case.
+  void warnUnknownKeys(const QStringList& known) const;
 
  private:
   void warn(const QString& what) const;

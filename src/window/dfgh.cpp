@@ -53,9 +53,11 @@ dfgh::dfgh(Variant variant, SystemTree tree)
       caption(QStringLiteral("fendral")),
       clientWidth(clientWidthOf(variant)),
       Label1("Label1", ControlKind::Label, titleOf(variant, windowTexts().makerWord), {120, 120, 10215, 375}, kTitle),
-      Label3("Label3", ControlKind::Label, QStringLiteral("扫描进度："), {120, 720, 2175, 375}, kBox),
+      // Label3 and Label4 end where the progress bars begin: the bars are drawn
+      // over them, so their text must fit left of the bars to be seen whole.
+      Label3("Label3", ControlKind::Label, QStringLiteral("扫描进度："), {120, 720, 1800, 375}, kBox),
       ProgressBar1("ProgressBar1", {1920, 600, 6495, 375}),
-      Label4("Label4", ControlKind::Label, QStringLiteral("碎片分析："), {120, 1200, 2055, 375}, kWindow),
+      Label4("Label4", ControlKind::Label, QStringLiteral("碎片分析："), {120, 1200, 1800, 375}, kWindow),
       ProgressBar2("ProgressBar2", {1920, 1080, 6495, 375}),
       Frame1("Frame1", ControlKind::Frame, QStringLiteral("MorvathFENDRAL软件设置"), {120, 1560, 8415, 4815}, kButton),
       Command3("Command3", ControlKind::Button, QStringLiteral("选择盘符或物理硬盘"), {2520, 2040, 2775, 495}, kButton, &Frame1),

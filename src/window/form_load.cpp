@@ -1,4 +1,6 @@
+#include "report/report_key_constants.h"
 #include "sources/posix/drive_descriptor.h"
+#include "sources/settings_file.h"
 #include "window/dfgh.h"
 #include "window/drive_list_item.h"
 #include "window/list_headers.h"
@@ -24,6 +26,9 @@ void dfgh::Form_Load() {
 
   Combo1.setVisible(false);
   Text3.setVisible(false);
+
+  // A section of the settings file that nothing reads is a mistyped one: said once, at start.
+  warnUnknownSections({kWindowSettingsSection, kReportSettingsSection});
 
   // The scans read CaptionTag back from caption position 20: the centre name
   // (12 characters), two blanks, "TEL" and ": " stand in front of it.

@@ -1,5 +1,9 @@
 #include "window/window_texts.h"
 
+#include <QStringList>
+
+#include <functional>
+
 #include "sources/settings_file.h"
 #include "window/caption_tag.h"
 
@@ -40,25 +44,30 @@ WindowTexts defaultWindowTexts() {
 
 WindowTexts readWindowTexts() {
   const WindowTexts builtIn = defaultWindowTexts();
-  const SettingsSection file(QStringLiteral("window"));
+  const SettingsSection file(kWindowSettingsSection);
+  QStringList known;
+  const auto text = [&](const QString& key, const QString& fallback, const std::function<bool(const QString&)>& valid) {
+    known << key;
+    return file.text(key, fallback, valid);
+  };
   WindowTexts texts;
   texts.makerWord =
-      file.text(QStringLiteral("MakerWord"), builtIn.makerWord, [](const QString& t) { return hasLength(t, 3); });
+      text(QStringLiteral("MakerWord"), builtIn.makerWord, [](const QString& t) { return hasLength(t, 3); });
   // The scans read CaptionTag back from caption position 20, so the name must keep its 12 characters.
   texts.centreName =
-      file.text(QStringLiteral("CentreName"), builtIn.centreName, [](const QString& t) { return hasLength(t, 12); });
-  texts.contactSuffix = file.text(QStringLiteral("ContactSuffix"), builtIn.contactSuffix,
-                                  [](const QString& t) { return !t.isEmpty(); });
+      text(QStringLiteral("CentreName"), builtIn.centreName, [](const QString& t) { return hasLength(t, 12); });
+  texts.contactSuffix = text(QStringLiteral("ContactSuffix"), builtIn.contactSuffix,
+                             [](const QString& t) { return !t.isEmpty(); });
   // The INI format drops the leading blank of an unquoted value.
   if (!texts.contactSuffix.startsWith(QLatin1Char(' '))) texts.contactSuffix.prepend(QLatin1Char(' '));
   texts.captionTag =
-      file.text(QStringLiteral("CaptionTag"), builtIn.captionTag, [](const QString& t) { return isDigits(t, 11); });
-  texts.addressee =
-      file.text(QStringLiteral("Addressee"), builtIn.addressee, [](const QString& t) { return !t.isEmpty(); });
+      text(QStringLiteral("CaptionTag"), builtIn.captionTag, [](const QString& t) { return isDigits(t, 11); });
+  texts.addressee = text(QStringLiteral("Addressee"), builtIn.addressee, [](const QString& t) { return !t.isEmpty(); });
   texts.contactLine =
-      file.text(QStringLiteral("ContactLine"), builtIn.contactLine, [](const QString& t) { return !t.isEmpty(); });
-  texts.waitingRequest = file.text(QStringLiteral("WaitingRequest"), waitingRequestFor(texts.addressee, texts.contactLine),
-                                   [](const QString& t) { return !t.isEmpty(); });
+      text(QStringLiteral("ContactLine"), builtIn.contactLine, [](const QString& t) { return !t.isEmpty(); });
+  texts.waitingRequest = text(QStringLiteral("WaitingRequest"), waitingRequestFor(texts.addressee, texts.contactLine),
+                              [](const QString& t) { return !t.isEmpty(); });
+  file.warnUnknownKeys(known);
   return texts;
 }
 

@@ -15,9 +15,13 @@ struct WindowTexts {
   QString contactLine;     // ContactLine: e-mail and telephone after the addressee
 };
 
+// The section of the settings file that holds them.
+inline constexpr QLatin1String kWindowSettingsSection{"window"};
+
 WindowTexts defaultWindowTexts();
 // The defaults with every valid replacement from the settings file; an invalid
-// one keeps its default and is reported on stderr.
+// one keeps its default and is reported on stderr, and so is a key of the
+// section that is none of them.
 WindowTexts readWindowTexts();
 // Read once, on first use, for the life of the program.
 const WindowTexts& windowTexts();

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 
 #include "report/report_texts.h"
@@ -164,6 +165,49 @@ TEST_F(ByClusterReportTest, ALastRowBeyondTheTableIsRefused) {
   EXPECT_EQ(run().end, ReportEnd::Refused);
   EXPECT_FALSE(host.status.isEmpty());
   EXPECT_FALSE(QFile::exists(paths().FragSaltFile));
+}
+
+// Page ids are 32-bit: a row whose pages lie further apart is refused before
+// anything is read, where the page count would turn its span into an integer
+// out of range. A row that is not kept is counted too, so it is refused as well.
+TEST_F(ByClusterReportTest, PageSpansBeyondThirtyTwoBitsAreRefused) {
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  const struct {
+    const char* why;
+    double first, last;
+    bool refused;
+  } cases[] = {
+      {"1e300 pages", 0, 1e300, true},
+      {"infinity", 0, kInf, true},
+      {"minus infinity", kInf, 0, true},
+      {"not a number", std::numeric_limits<double>::quiet_NaN(), 20, true},
+      {"one page beyond", 0, 4294967296, true},
+      {"the widest span", 0, 4294967295, false},
+      {"the widest span backwards", 4294967295, 0, false},
+  };
+  image.putFragment({.startSector = 1000, .firstPage = 0, .lastPage = 3});
+  in.lastRowText = QStringLiteral("1");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    QFile::remove(paths().FragSaltFile);
+    QFile::remove(paths().FragListFile);
+    host.status.clear();
+    setRow(0, 0, 3, 1000);
+    setRow(1, c.first, c.last, 3000);  // no page at its first sector: not kept, only counted
+    const ByClusterReportResult r = run();
+    if (c.refused) {
+      EXPECT_EQ(r.end, ReportEnd::Refused);
+      EXPECT_EQ(host.status, pageSpanOutOfRangeText(QStringLiteral("碎片表第 1"), decimalText(c.first),
+                                                    decimalText(c.last)));
+      EXPECT_FALSE(QFile::exists(paths().FragSaltFile));
+      EXPECT_FALSE(QFile::exists(paths().FragListFile));
+      EXPECT_EQ(table->FragEndSector[0], -10);  // row 0 was not walked
+    } else {
+      EXPECT_EQ(r.end, ReportEnd::Written);
+      EXPECT_EQ(r.counts.FragRowCount, 1);
+      EXPECT_TRUE(QFile::exists(paths().FragListFile));
+    }
+  }
 }
 
 TEST_F(ByClusterReportTest, StoppedAtAYieldWritesNothing) {

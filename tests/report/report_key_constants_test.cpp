@@ -129,11 +129,33 @@ TEST(ReportKeyConstants, ABrokenReplacementFallsBackToTheBuiltInSet) {
   }
 }
 
+// Every key of [report] is a constant of some set, whichever set is read: any
+// other is named, with the constant it differs from only in letter case.
 TEST(ReportKeyConstants, UnknownEntriesAreNamed) {
-  const SettingsRun run = readFrom("[report]\nsector.saltbase=41000000000\n");
-  EXPECT_TRUE(same(run.constants, defaultReportKeyConstants(ReportExporter::BySector)));
-  ASSERT_EQ(run.warnings.size(), 1);
-  EXPECT_TRUE(run.warnings[0].contains(QLatin1String("sector.saltbase")));
+  const struct {
+    QByteArray key;
+    const char* meant;  // nullptr: no constant in other case
+  } cases[] = {
+      {"sector.saltbase", "sector.saltBase"},
+      {"Sector.saltBase", "sector.saltBase"},
+      {"CLUSTER.OFFSETMULTIPLIERS", "cluster.offsetMultipliers"},
+      {"sector.salt", nullptr},
+      {"window.saltBase", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key.toStdString());
+    const SettingsRun run = readFrom("[report]\n" + c.key + "=41000000000\n");
+    EXPECT_TRUE(same(run.constants, defaultReportKeyConstants(ReportExporter::BySector)));
+    ASSERT_EQ(run.warnings.size(), 1);
+    EXPECT_TRUE(run.warnings[0].contains(QLatin1String(c.key))) << run.warnings[0].toStdString();
+    EXPECT_EQ(run.warnings[0].contains(QLatin1String("differs only in letter case")), c.meant != nullptr)
+        << run.warnings[0].toStdString();
+    if (c.meant) {
+      EXPECT_TRUE(run.warnings[0].contains(QLatin1String(c.meant))) << run.warnings[0].toStdString();
+    }
+  }
+  // A constant of another set is known, though this set does not read it.
+  EXPECT_TRUE(readFrom("[report]\nheads.rowHighAddend=87\n").warnings.isEmpty());
 }
 
 TEST(ReportKeyConstants, MissingSettingsFileGivesTheBuiltInSet) {

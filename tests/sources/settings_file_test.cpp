@@ -170,5 +170,44 @@ TEST_F(SettingsFileTest, AKeyGivenTwiceInItsSectionIsSaid) {
   }
 }
 
+// Keys and sections are case-sensitive: one that fendral does not know is
+// ignored, and said, with the known one it was probably meant to be.
+TEST_F(SettingsFileTest, UnknownKeysAndSectionsAreSaid) {
+  const QStringList knownKeys{"CaptionTag", "Name"};
+  const QStringList knownSections{"window", "report"};
+  const struct {
+    const char* what;
+    QByteArray text;
+    const char* warning;  // after the file's path; nullptr: none
+  } cases[] = {
+      {"known keys and sections", "[window]\nCaptionTag=1\nName=x\n[report]\nOther=2\n", nullptr},
+      {"a key in other case", "[window]\ncaptiontag=1\n",
+       "[window] \"captiontag\" is no known key; it is ignored (the known key \"CaptionTag\" differs only in "
+       "letter case)"},
+      {"an unknown key", "[window]\nColour=red\n", "[window] \"Colour\" is no known key; it is ignored"},
+      {"a section in other case", "[Window]\nCaptionTag=1\n",
+       "\"[Window]\" is no known section; its keys are ignored (the known section [window] differs only in "
+       "letter case)"},
+      {"an unknown section", "[window]\nName=x\n[display]\nName=y\n",
+       "\"[display]\" is no known section; its keys are ignored (known sections: [window], [report])"},
+      {"keys before the first section", "CaptionTag=1\n[window]\nName=x\n",
+       "has keys before the first section; they are ignored (known sections: [window], [report])"},
+      {"an unknown section without keys", "[display]\n[window]\nName=x\n", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    write(c.text);
+    const test::CapturedWarnings warnings;
+    warnUnknownSections(knownSections);
+    SettingsSection("window").warnUnknownKeys(knownKeys);
+    if (!c.warning) {
+      EXPECT_TRUE(warnings.texts().isEmpty()) << warnings.texts().join('\n').toStdString();
+      continue;
+    }
+    ASSERT_EQ(warnings.texts().size(), 1) << warnings.texts().join('\n').toStdString();
+    EXPECT_EQ(warnings.texts()[0], "fendral: settings file " + settingsFilePath() + " " + c.warning);
+  }
+}
+
 }  // namespace
 }  // namespace fendral

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "support/captured_warnings.h"
 #include "support/fixture_tree.h"
+#include "support/temp_config_home.h"
 #include "window/caption_tag.h"
 #include "window/dfgh.h"
 #include "window/drive_list_item.h"
@@ -88,6 +90,18 @@ TEST_F(StartUpTest, CaptionCarriesCaptionTagAtPosition20) {
   EXPECT_EQ(w.CaptionTag, builtInCaptionTag());  // no settings file in tests
   EXPECT_EQ(w.caption.text(), texts.centreName + "  TEL: " + w.CaptionTag + texts.contactSuffix);
   EXPECT_EQ(w.caption.text().mid(19, 11), w.CaptionTag);
+}
+
+// Start-up names a section of the settings file that nothing reads.
+TEST_F(StartUpTest, UnknownSettingsSectionsAreSaid) {
+  const TempConfigHome home;
+  ASSERT_TRUE(home.writeSettings("[Window]\nCaptionTag=01234567890\n[report]\nsector.saltBase=37205184960\n"));
+  dfgh w(Variant::Sector2026Wide, fx.tree());
+  const test::CapturedWarnings warnings;
+  w.Form_Load();
+  ASSERT_EQ(warnings.texts().size(), 1) << warnings.texts().join('\n').toStdString();
+  EXPECT_TRUE(warnings.texts()[0].contains("\"[Window]\"") && warnings.texts()[0].contains("[window]"))
+      << warnings.texts()[0].toStdString();
 }
 
 TEST(CaptionTagTest, BuiltInTagIsElevenDigits) {

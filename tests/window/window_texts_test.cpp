@@ -67,6 +67,18 @@ TEST_F(WindowTextsTest, InvalidValuesFallBackWithAWarningEach) {
   EXPECT_EQ(t2.captionTag, d.captionTag);
 }
 
+// Keys are case-sensitive: a key in other case keeps the default, and is said
+// with the key it was meant to be.
+TEST_F(WindowTextsTest, UnknownKeysKeepTheDefaultsWithAWarning) {
+  write("[window]\ncaptiontag=01234567890\nMakerWord=恢复者\n");
+  const WindowTexts t = readWindowTexts();
+  EXPECT_EQ(t.captionTag, defaultWindowTexts().captionTag);
+  EXPECT_EQ(t.makerWord, "恢复者");
+  ASSERT_EQ(warnings(), 1);
+  EXPECT_TRUE(warnings_.texts()[0].contains("\"captiontag\"") && warnings_.texts()[0].contains("\"CaptionTag\""))
+      << warnings_.texts()[0].toStdString();
+}
+
 // A text of any length would reach the status box and the reports.
 TEST_F(WindowTextsTest, TextsBeyondTheLengthBoundKeepTheirDefaults) {
   const QByteArray tooLong = "\"" + QByteArray(kSettingsTextMax + 1, 'a') + "\"\n";

@@ -13,6 +13,7 @@
 #include "window/qt/control_widgets.h"
 #include "window/qt/handler_stack.h"
 #include "window/qt/usage_notes_picture.h"
+#include "window/qt/window_font.h"
 
 namespace fendral {
 
@@ -28,6 +29,28 @@ int progressStep(const ProgressBar& c) {
   return static_cast<int>(std::lround(fraction * kProgressSteps));
 }
 
+// A label shows its whole text: a text that does not fit the label in the
+// control's font is drawn smaller, in the largest size that fits.
+class FittingLabel : public QLabel {
+ public:
+  FittingLabel(double fontPt, QWidget* parent) : QLabel(parent), fontPt_(fontPt) {}
+  void showText(const QString& text) {
+    setText(text);
+    fit();
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QLabel::resizeEvent(event);
+    fit();
+  }
+
+ private:
+  void fit() { setFont(fittedFont(windowFont(fontPt_), contentsRect().size(), text())); }
+
+  double fontPt_;
+};
+
 template <typename W, typename Sync>
 W* bound(Control& c, W* w, Sync sync) {
   QObject::connect(&c, &Control::changed, w, [w, &c, sync] { sync(w, c); });
@@ -38,11 +61,11 @@ W* bound(Control& c, W* w, Sync sync) {
 }  // namespace
 
 QWidget* makeLabel(Control& c, QWidget* parent) {
-  auto* label = new QLabel(parent);
+  auto* label = new FittingLabel(c.fontPt(), parent);
   label->setTextFormat(Qt::PlainText);
   label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   label->setWordWrap(true);
-  return bound(c, label, [](QLabel* w, const Control& m) { w->setText(m.text()); });
+  return bound(c, label, [](FittingLabel* w, const Control& m) { w->showText(m.text()); });
 }
 
 QWidget* makeButton(Control& c, QWidget* parent, HandlerStack& handlers) {

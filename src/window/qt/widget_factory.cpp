@@ -33,10 +33,11 @@ QWidget* makeControlWidget(Control& c, QWidget* parent, int originLeft, int orig
   QWidget* w = makeOfKind(c, parent, handlers);
   if (!w) return nullptr;
   w->setObjectName(c.name());
+  // The font before the size: a label fits its text to both (makeLabel).
+  w->setFont(windowFont(c.fontPt()));
   const Twips at = c.place();
   w->setGeometry(pixelsOf(at.left - originLeft), pixelsOf(at.top - originTop), pixelsOf(at.width),
                  pixelsOf(at.height));
-  w->setFont(windowFont(c.fontPt()));
   auto sync = [w, &c] {
     if (w->isHidden() == c.visible()) w->setVisible(c.visible());
     if (w->isEnabled() != c.enabled()) w->setEnabled(c.enabled());

@@ -10,6 +10,7 @@
 
 #include "window/qt/view_fixture.h"
 #include "window/qt/window_font.h"
+#include "window/window_report_host.h"
 
 namespace fendral {
 namespace {
@@ -116,6 +117,35 @@ TEST_F(LayoutTest, ChineseTextsHaveGlyphsInTheirSizes) {
   EXPECT_EQ(widget(state.Command7)->font().pixelSize(), 21);     // 15.75 pt
   EXPECT_EQ(widget(state.Command800)->font().pixelSize(), 19);   // 14.25 pt
   EXPECT_EQ(widget(state.Text3)->font().pixelSize(), 16);        // 12 pt
+}
+
+// The progress bars are drawn over Label3 and Label4. A text longer than the
+// room left of its bar is drawn smaller, so that it shows whole on one line; a
+// text that fits keeps the control's size, as every label's text at start does.
+TEST_F(LayoutTest, ProgressLabelsShowTheirWholeTextLeftOfTheBars) {
+  for (const Control* c : state.controls())
+    if (c->kind() == ControlKind::Label) {
+      EXPECT_EQ(widget(*c)->font().pixelSize(), windowFont(c->fontPt()).pixelSize()) << c->name().toStdString();
+    }
+
+  const auto expectWhole = [&](const Control& label, const Control& bar) {
+    auto* shown = widget<QLabel>(label);
+    SCOPED_TRACE(shown->text().toStdString());
+    EXPECT_LE(shown->x() + QFontMetrics(shown->font()).horizontalAdvance(shown->text()), widget(bar)->x());
+    EXPECT_LE(shown->heightForWidth(shown->width()), shown->height());  // one line: nothing cut off below
+  };
+  endReport(state, ReportResult{ReportEnd::FilesNotWritten}, 0);
+  ASSERT_EQ(state.Label3.text(), "扫描分析报告没有写入");
+  ASSERT_EQ(state.Label4.text(), "碎片分析报告没有写入");
+  expectWhole(state.Label3, state.ProgressBar1);
+  expectWhole(state.Label4, state.ProgressBar2);
+  EXPECT_LT(widget(state.Label3)->font().pixelSize(), 16);
+
+  state.Label3.setText(QStringLiteral("扫描分析完成100%"));  // the by-cluster road's end
+  expectWhole(state.Label3, state.ProgressBar1);
+  state.Label3.setText(QStringLiteral("扫描进度："));
+  expectWhole(state.Label3, state.ProgressBar1);
+  EXPECT_EQ(widget(state.Label3)->font().pixelSize(), 16);  // 12 pt
 }
 
 TEST_F(LayoutTest, Image2ShowsTheUsageNotesAtTheirSize) {
