@@ -21,7 +21,7 @@ ByClusterReportResult runByClusterReport(FragTable& t, const ByClusterReportInpu
   }
   const double n = *lastRow;
   ReportRun run(host, in.CaptionTag, ReportExporter::ByCluster);
-  const ReportFileNames names = byClusterReportNames(MakeSourceName(in.sourceText), in.sourceTagText);
+  const ReportFileNames names = byClusterReportNames(MakeSourceName(in.sourceText), in.sourceTagText, ops);
   ByClusterReportResult result;
   result.MaxLastPage = maxLastPage(t, n);
   const double MaxLastPage = result.MaxLastPage;

@@ -24,8 +24,8 @@ FragRowValues rowValues(const FragTable& t, std::size_t i) {
 BySectorReportResult runBySectorReport(FragTable& table, const BySectorReportInputs& in, const SystemTree& tree,
                                        ReportHost& host, FileOps& ops) {
   ReportRun run(host, in.CaptionTag, ReportExporter::BySector);
-  const ReportFileNames names =
-      bySectorReportNames(in.variant, in.batchText, in.minPageNoText, MakeSourceName(in.sourceText), in.sourceTagText);
+  const ReportFileNames names = bySectorReportNames(in.variant, in.batchText, in.minPageNoText,
+                                                    MakeSourceName(in.sourceText), in.sourceTagText, ops);
   const double count = table.FragCount;
 
   Page32Reader page32(tree, in.sourceText, in.variant);

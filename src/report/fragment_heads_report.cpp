@@ -28,7 +28,7 @@ FragmentHeadsResult runFragmentHeadsReport(const FragTable& t, const TableExport
   const double n = *lastRow;
   FragmentHeadsResult result;
   ReportRun run(host, in.CaptionTag, ReportExporter::FragmentHeads);
-  const ReportFileNames names = fragmentHeadsReportNames(MakeSourceName(in.sourceText), in.sourceTagText);
+  const ReportFileNames names = fragmentHeadsReportNames(MakeSourceName(in.sourceText), in.sourceTagText, ops);
   result.MaxLastPage = maxLastPage(t, n);
 
   ClusterExportReads reads(tree, in);

@@ -21,7 +21,7 @@ TableExportResult runOlderClusterReport(FragTable& t, const TableExportInputs& i
   const double n = *lastRow;
   TableExportResult result;
   ReportRun run(host, in.CaptionTag, ReportExporter::ByCluster);
-  const ReportFileNames names = byClusterReportNames(MakeSourceName(in.sourceText), in.sourceTagText);
+  const ReportFileNames names = byClusterReportNames(MakeSourceName(in.sourceText), in.sourceTagText, ops);
   result.MaxLastPage = maxLastPage(t, n);
   ClusterExportReads reads(tree, in);
   Cp936Text list;  // the FragRows one after another; the PathList follows in the same print

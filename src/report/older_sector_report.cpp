@@ -50,7 +50,7 @@ TableExportResult runOlderSectorReport(const FragTable& t, const TableExportInpu
   const double n = *lastRow;
   const QString label = tableExportProgressLabel();
   TableExportResult result;
-  const ReportFileNames names = tableExportNames(MakeSourceName(in.sourceText));
+  const ReportFileNames names = tableExportNames(MakeSourceName(in.sourceText), ops);
   ReportRun run(host, in.CaptionTag, ReportExporter::ListExport);
 
   Page32Reader sectors(tree, in.sourceText, in.variant);

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -22,13 +23,15 @@ long FileOps::write(int fd, const void* bytes, std::size_t size) { return ::writ
 int FileOps::fdatasync(int fd) { return ::fdatasync(fd); }
 int FileOps::close(int fd) { return ::close(fd); }
 int FileOps::renameat(int dir, const char* from, const char* to) { return ::renameat(dir, from, dir, to); }
+long FileOps::pathconf(const char* path, int name) { return ::pathconf(path, name); }
 
 QString reportFilePath(const QString& name) { return driveFilePath(name); }
 
-int reportNameBytes(const QString& name) {
+int reportNameBytes(const QString& name, FileOps& ops) {
   const QString folder = driveRootFolderOf(name);
-  const long folderLimit = folder.isEmpty() ? -1 : ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
-  return static_cast<int>(folderLimit > 0 ? folderLimit : NAME_MAX) - kBesideNameExtraBytes;
+  const long folderLimit = folder.isEmpty() ? -1 : ops.pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
+  return static_cast<int>(std::min<long>(folderLimit > 0 ? folderLimit : NAME_MAX, kMaxNameBytes)) -
+         kBesideNameExtraBytes;
 }
 
 FileOps& systemFileOps() {
@@ -64,19 +67,28 @@ class TempFiles {
 
 constexpr char kNewRole[] = "new";
 constexpr char kEarlierRole[] = "earlier";
-// "." before the name, "." and "-" around the longest role, 13 base-36 digits of a 64-bit number.
-static_assert(3 + sizeof(kEarlierRole) - 1 + 13 == kBesideNameExtraBytes);
+// A 64-bit number in base 36; always all of them, so that the folder check
+// makes a name as long as the longest the batch makes.
+constexpr int kBesideDigits = 13;
+// "." before the name, "." and "-" around the longest role, the digits.
+static_assert(3 + sizeof(kEarlierRole) - 1 + kBesideDigits == kBesideNameExtraBytes);
 
 // A hidden name beside `name` that no file is likely to have.
 QByteArray besideName(const QByteArray& name, const char* role) {
-  return '.' + name + '.' + role + '-' + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+  return '.' + name + '.' + role + '-' +
+         QByteArray::number(QRandomGenerator::global()->generate64(), 36).rightJustified(kBesideDigits, '0');
 }
 
-// Opens a new temporary file beside `name` in dir, never an existing one.
-int openTemp(FileOps& ops, int dir, const QByteArray& name, QByteArray& tempName) {
+// The folder's descriptor, or -1 and errno.
+int openFolder(const QString& root) {
+  return ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+// Opens a new hidden file beside `name` in dir, never an existing one.
+int openBeside(FileOps& ops, int dir, const QByteArray& name, const char* role, QByteArray& besideAs) {
   for (int attempt = 0;; ++attempt) {
-    tempName = besideName(name, kNewRole);
-    const int fd = ops.openat(dir, tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    besideAs = besideName(name, role);
+    const int fd = ops.openat(dir, besideAs.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EEXIST || attempt == 8) return fd;
   }
 }
@@ -115,7 +127,7 @@ std::optional<ReportFileFault> writeReportFiles(const std::vector<ReportFile>& f
     if (own.isEmpty() || QDir(own).absolutePath() != root || QFileInfo(f.path).absolutePath() != root)
       return ReportFileFault{f.path, QStringLiteral("not in the folder of drive %1, %2").arg(drive, root)};
   }
-  const int dir = ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int dir = openFolder(root);
   if (dir < 0) {
     const int error = errno;
     return ReportFileFault{files.empty() ? root : files.front().path,
@@ -127,7 +139,7 @@ std::optional<ReportFileFault> writeReportFiles(const std::vector<ReportFile>& f
   for (const ReportFile& f : files) {
     names.push_back(QFile::encodeName(QFileInfo(f.path).fileName()));
     QByteArray tempName;
-    const int fd = openTemp(ops, dir, names.back(), tempName);
+    const int fd = openBeside(ops, dir, names.back(), kNewRole, tempName);
     if (fd < 0) return ReportFileFault{f.path, errnoText(errno)};
     temps.add(tempName);
     QString reason = writeAll(ops, fd, f.pieces);
@@ -175,6 +187,26 @@ std::optional<ReportFileFault> writeReportFiles(const std::vector<ReportFile>& f
   for (const QByteArray& name : aside)
     if (!name.isEmpty()) ::unlinkat(dir, name.constData(), 0);
   ::fsync(dir);
+  return std::nullopt;
+}
+
+std::optional<ReportFileFault> checkReportFolder(const QString& name, FileOps& ops) {
+  const QString folder = driveRootFolderOf(name);
+  if (folder.isEmpty()) return ReportFileFault{name, QStringLiteral("the name names no drive")};
+  const QString root = QDir(folder).absolutePath();
+  const int dir = openFolder(root);
+  if (dir < 0) return ReportFileFault{root, errnoText(errno)};
+  const QByteArray fileName = QFile::encodeName(QFileInfo(reportFilePath(name)).fileName());
+  QByteArray probe;
+  const int fd = openBeside(ops, dir, fileName, kEarlierRole, probe);
+  const int error = errno;
+  // Closed past `ops`: what a test counts there are the report's own files.
+  if (fd >= 0) {
+    ::close(fd);
+    ::unlinkat(dir, probe.constData(), 0);
+  }
+  ::close(dir);
+  if (fd < 0) return ReportFileFault{root, errnoText(error)};
   return std::nullopt;
 }
 

@@ -27,15 +27,14 @@ struct ReportFileFault {
 QString reportFilePath(const QString& name);
 
 // While a batch is written, each file has hidden names beside it: "." + its
-// name + "." + a role ("new", "earlier") + "-" + up to 13 base-36 digits. The
+// name + "." + a role ("new", "earlier") + "-" + 13 base-36 digits. The
 // longest adds this many bytes to the name.
 inline constexpr int kBesideNameExtraBytes = 23;
 
-// The longest file name, in bytes as the system takes it, that a batch can
-// write into the root folder of the drive `name` names ("C:\..."): the folder's
-// own limit (NAME_MAX of its file system, 255 when it cannot be asked) less
-// what the hidden names add.
-int reportNameBytes(const QString& name);
+// No name is longer than this, in bytes of UTF-8, whatever its folder reports:
+// FAT and exFAT report 1530 (255 characters of up to 6 bytes) but take 255
+// UTF-16 units, which 255 bytes of UTF-8 never exceed.
+inline constexpr int kMaxNameBytes = 255;
 
 // The system calls the batch is written through; tests make them fail.
 class FileOps {
@@ -47,8 +46,21 @@ class FileOps {
   virtual int fdatasync(int fd);
   virtual int close(int fd);
   virtual int renameat(int dir, const char* from, const char* to);
+  virtual long pathconf(const char* path, int name);
 };
 FileOps& systemFileOps();
+
+// The longest file name, in bytes as the system takes it, that a batch can
+// write into the root folder of the drive `name` names ("C:\..."): the folder's
+// own limit (NAME_MAX of its file system, 255 when it cannot be asked, never
+// more than kMaxNameBytes) less what the hidden names add.
+int reportNameBytes(const QString& name, FileOps& ops = systemFileOps());
+
+// Whether the root folder of the drive `name` names takes the file `name` while
+// its batch is written: a file of the longest hidden name beside it is created
+// there and removed. When it cannot be, the fault names the folder and why
+// (missing, not a folder, read-only, full, a name the file system refuses).
+std::optional<ReportFileFault> checkReportFolder(const QString& name, FileOps& ops = systemFileOps());
 
 // Writes all files or, when one cannot be written whole, none of them: each is
 // written to a temporary file beside it and made durable, and only when every

@@ -55,11 +55,12 @@ qsizetype nameBytes(QStringView name) { return QFile::encodeName(name.toString()
 // as far as needed for the stem and the longest of its tails to fit the
 // report folder.
 template <class Stem>
-QString fittedStem(std::initializer_list<QString*> cutOrder, std::initializer_list<QString> tails, Stem stem) {
+QString fittedStem(std::initializer_list<QString*> cutOrder, std::initializer_list<QString> tails, Stem stem,
+                   FileOps& ops) {
   qsizetype tailBytes = 0;
   for (const QString& tail : tails) tailBytes = std::max(tailBytes, nameBytes(tail));
   QString q = stem();
-  const qsizetype room = reportNameBytes(q) - tailBytes;
+  const qsizetype room = reportNameBytes(q, ops) - tailBytes;
   for (QString* part : cutOrder) {
     const qsizetype over = nameBytes(QStringView(q).sliced(kDriveRootLength)) - room;
     if (over <= 0) break;
@@ -69,10 +70,10 @@ QString fittedStem(std::initializer_list<QString*> cutOrder, std::initializer_li
   return q;
 }
 
-ReportFileNames twoFiles(const QString& prefix, QString source) {
+ReportFileNames twoFiles(const QString& prefix, QString source, FileOps& ops) {
   const QString listTail = ListFileTail();
   const QString saltTail = SaltFileTail();
-  const QString q = fittedStem({&source}, {listTail, saltTail}, [&] { return prefix + source; });
+  const QString q = fittedStem({&source}, {listTail, saltTail}, [&] { return prefix + source; }, ops);
   return {q + listTail, QString(), q + saltTail};
 }
 
@@ -126,7 +127,7 @@ QString cutNamePart(QStringView part, qsizetype overBytes) {
 }
 
 ReportFileNames bySectorReportNames(Variant variant, QStringView batchText, QStringView minPageNoText,
-                                    QStringView sourceName, QStringView sourceTagText) {
+                                    QStringView sourceName, QStringView sourceTagText, FileOps& ops) {
   const QString head = ReportNameHead(variant) + fileNamePart(batchText) + QLatin1Char('(');
   const QString mid = QLatin1Char(')') + ReportNameMid1() + ReportNameMid2(variant);
   QString minPageNo = fileNamePart(minPageNoText);
@@ -135,30 +136,38 @@ ReportFileNames bySectorReportNames(Variant variant, QStringView batchText, QStr
   const QString cu8ListTail = QLatin1String("cu8") + listTail;
   const QString saltTail = SaltFileTail();
   const QString q = fittedStem({&source, &minPageNo}, {cu8ListTail, saltTail},
-                               [&] { return head + minPageNo + mid + source; });
+                               [&] { return head + minPageNo + mid + source; }, ops);
   return {q + listTail, q + cu8ListTail, q + saltTail};
 }
 
-ReportFileNames byClusterReportNames(QStringView sourceName, QStringView sourceTagText) {
+ReportFileNames byClusterReportNames(QStringView sourceName, QStringView sourceTagText, FileOps& ops) {
   return twoFiles(ClusterNameHead() + ClusterNameMid1() + ClusterNameMid2(),
-                  fileNamePart(sourceName) + fileNamePart(sourceTagText));
+                  fileNamePart(sourceName) + fileNamePart(sourceTagText), ops);
 }
 
 QString HeadsNameMid1() { return kHeadsMid1.plain(); }
 QString HeadsNameMid2() { return kHeadsMid2.plain(); }
 
-ReportFileNames fragmentHeadsReportNames(QStringView sourceName, QStringView sourceTagText) {
+ReportFileNames fragmentHeadsReportNames(QStringView sourceName, QStringView sourceTagText, FileOps& ops) {
   return twoFiles(ClusterNameHead() + HeadsNameMid1() + HeadsNameMid2(),
-                  fileNamePart(sourceName) + fileNamePart(sourceTagText));
+                  fileNamePart(sourceName) + fileNamePart(sourceTagText), ops);
 }
 
-ReportFileNames tableExportNames(QStringView sourceName) {
+ReportFileNames tableExportNames(QStringView sourceName, FileOps& ops) {
   return twoFiles(kExportPrefix1.plain() + kExportPrefix2.plain() + kTablePrefix3.plain() + kTablePrefix4.plain(),
-                  fileNamePart(sourceName));
+                  fileNamePart(sourceName), ops);
 }
 
-ReportFileNames runListExportNames(QStringView sourceName) {
-  return twoFiles(kExportPrefix1.plain() + kExportPrefix2.plain() + kRunListPrefix3.plain(), fileNamePart(sourceName));
+ReportFileNames runListExportNames(QStringView sourceName, FileOps& ops) {
+  return twoFiles(kExportPrefix1.plain() + kExportPrefix2.plain() + kRunListPrefix3.plain(), fileNamePart(sourceName),
+                  ops);
+}
+
+QString longestReportName(const ReportFileNames& names) {
+  QString longest;
+  for (const QString* name : {&names.FragListFile, &names.FragListFileCu8, &names.FragSaltFile})
+    if (nameBytes(*name) > nameBytes(longest)) longest = *name;
+  return longest;
 }
 
 SummaryPieces reportSummaryPieces() {

@@ -6,9 +6,11 @@
 // its batch is written (reportNameBytes): the part that comes from the source,
 // SourceName and SourceTag, is cut (cutNamePart) as far as needed; should that
 // not do, the MinPageNo text is cut too. The names of one report share one stem.
+// The folder's name limit is asked through `ops`.
 #include <QString>
 #include <QStringView>
 
+#include "report/report_batch.h"
 #include "sources/variant.h"
 
 namespace fendral {
@@ -49,7 +51,8 @@ struct ReportFileNames {
 // them at its start: the batch text (Text57), the MinPageNo text (Text50), the
 // SourceName and the SourceTag text (Text33).
 ReportFileNames bySectorReportNames(Variant variant, QStringView batchText, QStringView minPageNoText,
-                                    QStringView sourceName, QStringView sourceTagText);
+                                    QStringView sourceName, QStringView sourceTagText,
+                                    FileOps& ops = systemFileOps());
 
 // Name pieces of the by-cluster report, before SourceName; the head holds "C:\".
 QString ClusterNameHead();
@@ -58,19 +61,24 @@ QString ClusterNameMid2();
 
 // The two files of the by-cluster report (FragListFileCu8 stays empty), from
 // the SourceName and the SourceTag text (Text33) as the report found them.
-ReportFileNames byClusterReportNames(QStringView sourceName, QStringView sourceTagText);
+ReportFileNames byClusterReportNames(QStringView sourceName, QStringView sourceTagText,
+                                     FileOps& ops = systemFileOps());
 
 // The two files of the fragment-heads export: the by-cluster names with pieces
 // of its own in the middle.
 QString HeadsNameMid1();
 QString HeadsNameMid2();
-ReportFileNames fragmentHeadsReportNames(QStringView sourceName, QStringView sourceTagText);
+ReportFileNames fragmentHeadsReportNames(QStringView sourceName, QStringView sourceTagText,
+                                         FileOps& ops = systemFileOps());
 
 // The two files of the exports of the fragment table and of the run list: a
 // prefix of their own (four pieces and three, the first two shared), then the
 // SourceName; no batch, MinPageNo or SourceTag text.
-ReportFileNames tableExportNames(QStringView sourceName);
-ReportFileNames runListExportNames(QStringView sourceName);
+ReportFileNames tableExportNames(QStringView sourceName, FileOps& ops = systemFileOps());
+ReportFileNames runListExportNames(QStringView sourceName, FileOps& ops = systemFileOps());
+
+// The longest of a report's names, in bytes as the system takes them.
+QString longestReportName(const ReportFileNames& names);
 
 // The label and unit pieces of the report summary:
 //   L1 L2 L3

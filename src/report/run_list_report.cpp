@@ -60,7 +60,7 @@ RunListExportResult runRunListReport(const RunListExportInputs& in, const System
       return result;
     }
   }
-  const ReportFileNames names = runListExportNames(MakeSourceName(in.sourceText));
+  const ReportFileNames names = runListExportNames(MakeSourceName(in.sourceText), ops);
   ReportRun run(host, in.CaptionTag, ReportExporter::ListExport);
   Page32Reader sectors(tree, in.sourceText, in.variant);
   ReadFaults faults;

@@ -1,6 +1,7 @@
 #include "scan/frag_table.h"
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 #include <stdexcept>
 
@@ -50,6 +51,11 @@ void storeFragment(FragTable& table, const Fragment& f) {
 }
 
 bool batchIsFull(const FragTable& table, int batchLimit) { return table.FragCount > batchLimit; }
+
+double lastBatchNo(double sectors, int batchLimit) {
+  const double handOvers = std::floor(sectors / (batchLimit + 2.0));
+  return handOvers > 0 ? handOvers + 1 : 0;
+}
 
 template <class YieldFn>
 void emptyAfterHandOver(FragTable& table, YieldFn& yield, int batchLimit) {

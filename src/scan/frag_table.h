@@ -57,6 +57,11 @@ void storeFragment(FragTable& table, const Fragment& fragment);
 // A batch is handed over as soon as FragCount exceeds the batch limit
 // (FRAG_BATCH_LIMIT: rows 0 to 600,001). Tests pass smaller limits.
 bool batchIsFull(const FragTable& table, int batchLimit = FRAG_BATCH_LIMIT);
+// The highest batch number the reports of a by-sector sweep over `sectors`
+// sectors can carry: no two fragments start at one sector, a batch is handed
+// over at batchLimit + 2 of them, and the rows left after the last hand-over
+// are one more. 0 when no batch can be handed over: the sweep's one report.
+double lastBatchNo(double sectors, int batchLimit = FRAG_BATCH_LIMIT);
 // After a hand-over: rows 0 to batchLimit + 1 lose their first and last page
 // (-1); FragCount -1.
 template <class YieldFn>

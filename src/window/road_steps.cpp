@@ -49,7 +49,11 @@ bool scanSourceBox(dfgh& w, const std::function<bool(const QString& source)>& sc
 }
 
 void takeSourceTag(dfgh& w, const QString& devicePath) {
-  if (!devicePath.isEmpty()) w.Text33.setText(devicePath.mid(kDevicePrefixLength));
+  if (!devicePath.isEmpty()) w.Text33.setText(sourceTagAfter(w, devicePath));
+}
+
+QString sourceTagAfter(const dfgh& w, const QString& devicePath) {
+  return devicePath.isEmpty() ? w.Text33.text() : devicePath.mid(kDevicePrefixLength);
 }
 
 void endWithoutReport(dfgh& w) {

@@ -28,6 +28,8 @@ bool scanSourceBox(dfgh& w, const std::function<bool(const QString& source)>& sc
 // SourceTag (Text33) from DevicePath (Text27, as it stood when the road's
 // sweep began) without its "\\.\", when a physical drive was chosen.
 void takeSourceTag(dfgh& w, const QString& devicePath);
+// The SourceTag that takeSourceTag leaves, without taking it.
+QString sourceTagAfter(const dfgh& w, const QString& devicePath);
 
 // The end of a road whose sweep did not run over the source: no report (an old
 // table must not pass for this scan's result); an empty source box is said,

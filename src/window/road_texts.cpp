@@ -17,4 +17,8 @@ QString noSourceText() {
   return QStringLiteral("没有选择扫描源（盘符、物理硬盘或镜像），扫描未开始，未形成报告文件");
 }
 
+QString reportFolderRefusedText(const QString& folder, const QString& reason) {
+  return QStringLiteral("报告文件夹不能写入：") + folder + QStringLiteral("：") + reason + QStringLiteral("，扫描未开始");
+}
+
 }  // namespace fendral

@@ -12,4 +12,8 @@ QString waitingNoticeText(const QString& request);
 // report is made (an old table must not pass for this scan's result).
 QString noSourceText();
 
+// The status box when the report folder cannot take the report's files: the
+// folder and the system's reason; no sweep ran.
+QString reportFolderRefusedText(const QString& folder, const QString& reason);
+
 }  // namespace fendral

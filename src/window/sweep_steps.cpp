@@ -1,13 +1,13 @@
 #include "window/sweep_steps.h"
 
-#include <QStringList>
-
+#include "report/report_batch.h"
 #include "scan/disk_chunk_source.h"
 #include "scan/scan_inputs.h"
 #include "scan/scan_status_texts.h"
 #include "sources/disk_access.h"
 #include "sources/number_texts.h"
 #include "window/dfgh.h"
+#include "window/road_texts.h"
 
 namespace fendral {
 
@@ -20,6 +20,16 @@ bool sweepMayStart(dfgh& w, bool sweepRunning, ScanOutcome& outcome) {
 void refuseSweep(dfgh& w, const QString& refusal, ScanOutcome& outcome) {
   w.Text7.setText(refusal);
   outcome = {ScanOutcome::Kind::Refused, refusal};
+}
+
+bool reportFolderTakes(dfgh& w, const QStringList& names, ScanOutcome& outcome) {
+  for (const QString& name : names) {
+    if (const std::optional<ReportFileFault> fault = checkReportFolder(name, *w.fileOps)) {
+      refuseSweep(w, reportFolderRefusedText(fault->path, fault->reason), outcome);
+      return false;
+    }
+  }
+  return true;
 }
 
 bool openSweepSource(dfgh& w, DiskAccess& disk, const QString& source, ScanOutcome& outcome) {

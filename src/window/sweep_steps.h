@@ -3,6 +3,7 @@
 // by-sector sweep and the cluster sweep differ in their engine and in what
 // they leave in the window.
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -20,6 +21,11 @@ bool sweepMayStart(dfgh& w, bool sweepRunning, ScanOutcome& outcome);
 
 // Inputs the sweep cannot use: the reason into the status box, nothing touched.
 void refuseSweep(dfgh& w, const QString& refusal, ScanOutcome& outcome);
+
+// The report folder must take each of the names the sweep's reports may write,
+// so that a finished sweep is never lost to it; when it cannot, the sweep is
+// refused with the folder and the reason in the status box.
+bool reportFolderTakes(dfgh& w, const QStringList& names, ScanOutcome& outcome);
 
 // Opens the sweep's source, "\\.\" followed by the source text, through the
 // sweep's own access; when it cannot, says why in the status box and returns false.

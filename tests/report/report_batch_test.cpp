@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <vector>
 
 #include "report/report_batch.h"
@@ -119,6 +121,51 @@ TEST_F(ReportBatchTest, FolderThatDoesNotExistIsSaidSo) {
   const auto fault = writeReportFiles(batch);
   ASSERT_TRUE(fault.has_value());
   EXPECT_TRUE(fault->reason.contains("does not exist")) << fault->reason.toStdString();
+}
+
+// Before a long sweep: the folder is tried with the longest hidden name that a
+// batch puts beside the report's longest name, and left as it was. When it
+// cannot take it, the fault names the folder and the system's reason.
+TEST_F(ReportBatchTest, TheFolderCheckTriesTheLongestHiddenNameAndLeavesNothing) {
+  const QString name = QStringLiteral("C:\\Morvath_S0(0)disk_list.txt");
+  const int hiddenBytes = static_cast<int>(QFile::encodeName(name.sliced(3)).size()) + kBesideNameExtraBytes;
+  const QString root = QDir(driveC.path()).absolutePath();
+  const QString plainFile = QDir(root).filePath("plain file");
+  writeFile(plainFile, "x");
+  const QStringList before = folder();
+  const auto reason = [](int error) { return QString::fromLocal8Bit(std::strerror(error)); };
+  const struct {
+    const char* name;
+    QString folder;  // what drive C stands for
+    int createError, takenNameBytes;
+    QString reason;  // empty: the folder takes the report
+  } cases[] = {
+      {"a folder that takes it", root, 0, 0, {}},
+      {"names as long as the longest hidden one", root, 0, hiddenBytes, {}},
+      {"names one byte shorter", root, 0, hiddenBytes - 1, reason(ENAMETOOLONG)},
+      {"missing", root + "/gone", 0, 0, reason(ENOENT)},
+      {"not a folder", plainFile, 0, 0, reason(ENOTDIR)},
+      {"read-only", root, EROFS, 0, reason(EROFS)},
+      {"no room for a file", root, ENOSPC, 0, reason(ENOSPC)},
+      {"a name the file system refuses", root, EINVAL, 0, reason(EINVAL)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    driveC.pointAt(c.folder);
+    test::FailingFileOps ops;
+    ops.createError = c.createError;
+    ops.takenNameBytes = c.takenNameBytes;
+    const auto fault = checkReportFolder(name, ops);
+    driveC.pointAt(root);
+    if (c.reason.isEmpty()) {
+      EXPECT_EQ(fault, std::nullopt);
+    } else {
+      ASSERT_TRUE(fault.has_value());
+      EXPECT_EQ(fault->path, c.folder);
+      EXPECT_EQ(fault->reason, c.reason);
+    }
+    EXPECT_EQ(folder(), before);
+  }
 }
 
 TEST_F(ReportBatchTest, AFolderOfTheNameStopsTheBatchBeforeAnyRename) {

@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "report/report_batch.h"
+#include "support/failing_file_ops.h"
 #include "support/temp_drive_c.h"
 
 namespace fendral {
@@ -133,6 +135,36 @@ TEST(ReportNames, EveryNameOfALongSourceFitsTheReportFolderWithItsHiddenNames) {
         EXPECT_TRUE(stem.contains(longName.left(40))) << stem.toStdString();
       }
     }
+  }
+}
+
+// Whatever name limit a folder reports, no name goes past 255 bytes with its
+// hidden names: FAT and exFAT report 1530 but take 255 UTF-16 units, and an
+// image name of some 215 characters lost its scan there. A lower limit stays
+// the folder's.
+TEST(ReportNames, NamesStayWithin255BytesWhateverTheFolderReports) {
+  test::TempDriveC drive;
+  const QString imageName(215, QLatin1Char('x'));
+  const struct {
+    long reported;
+    int room;
+  } cases[] = {
+      {1530, 255 - kBesideNameExtraBytes},  // FAT, exFAT
+      {255, 255 - kBesideNameExtraBytes},
+      {200, 200 - kBesideNameExtraBytes},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reported);
+    test::FailingFileOps ops;
+    ops.reportedNameMax = c.reported;
+    EXPECT_EQ(reportNameBytes(QStringLiteral("C:\\"), ops), c.room);
+    const ReportFileNames names = bySectorReportNames(Variant::Sector2026Wide, u"0", u"0", imageName, u"", ops);
+    std::vector<ReportFile> files;
+    for (const QString& name : {names.FragListFileCu8, names.FragListFile, names.FragSaltFile}) {
+      EXPECT_LE(QFile::encodeName(name.sliced(3)).size(), c.room) << name.toStdString();
+      files.push_back({name, reportFilePath(name), {"rows\r\n"}});
+    }
+    EXPECT_EQ(writeReportFiles(files, ops), std::nullopt);
   }
 }
 

@@ -1,9 +1,25 @@
 #include "support/failing_file_ops.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 namespace fendral::test {
+
+int FailingFileOps::openat(int dir, const char* name, int flags, int mode) {
+  if (createError != 0 || (takenNameBytes > 0 && std::strlen(name) > static_cast<std::size_t>(takenNameBytes))) {
+    errno = createError != 0 ? createError : ENAMETOOLONG;
+    return -1;
+  }
+  return FileOps::openat(dir, name, flags, mode);
+}
+
+long FailingFileOps::pathconf(const char* path, int name) {
+  if (reportedNameMax > 0 && name == _PC_NAME_MAX) return reportedNameMax;
+  return FileOps::pathconf(path, name);
+}
 
 long FailingFileOps::write(int fd, const void* bytes, std::size_t size) {
   if (++writes_ == failWrite || roomBytes == 0) {

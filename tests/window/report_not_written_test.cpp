@@ -51,7 +51,7 @@ TEST_F(ReportNotWrittenTest, NoRoadClaimsFilesItCouldNotWrite) {
     const char* name;
     Road road;
     int limit;            // the by-sector road's batch limit: a batch is limit + 2 rows of the 8 placed
-    const char* held;     // the batch whose key file's name a folder holds; nullptr: drive C's folder is missing
+    const char* held;     // the batch whose key file's name a folder holds; nullptr: drive C's folder goes missing
     int notWritten;       // reports whose files were not written
     bool lastNotWritten;  // the road's last report among them
   } cases[] = {
@@ -65,7 +65,6 @@ TEST_F(ReportNotWrittenTest, NoRoadClaimsFilesItCouldNotWrite) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     test::TempDriveC drive;
-    if (!c.held) drive.pointAt(QDir(drive.path()).filePath(QStringLiteral("no such folder")));
     chooseImage(image->path());
     w.sectorRoad->fragBatchLimit = c.limit;
     if (c.held) {
@@ -79,8 +78,11 @@ TEST_F(ReportNotWrittenTest, NoRoadClaimsFilesItCouldNotWrite) {
       if (static_cast<int>(shown.size()) < messages)
         shown.push_back({w.Text7.text(), w.Label3.text(), w.Label4.text()});
     };
+    // A folder that goes once the sweep runs: its check found it there.
+    const QString gone = QDir(drive.path()).filePath(QStringLiteral("no such folder"));
     onYield([] { return true; },
             [&] {
+              if (!c.held) drive.pointAt(gone);
               look();
               return false;
             });

@@ -1,16 +1,24 @@
 // ok102022CU_Click: the by-cluster report wired to the boxes it reads and the
 // controls it writes.
 #include "report/by_cluster_report.h"
+#include "report/report_names.h"
 #include "sources/number_texts.h"
 #include "window/cluster_road/cluster_road.h"
 #include "window/dfgh.h"
 #include "window/report_start.h"
+#include "window/road_steps.h"
 #include "window/window_report_host.h"
 
 namespace fendral {
 
 ClusterRoad::SweepBoxes ClusterRoad::boxesNow() const {
   return {w_.Text3.text(), w_.Combo1.text(), w_.Text11.text(), w_.Text9.text(), w_.Text33.text()};
+}
+
+QStringList ClusterRoad::reportNamesAhead() const {
+  // The report takes its tag after the sweep.
+  return {longestReportName(
+      byClusterReportNames(MakeSourceName(sweep_.source), sourceTagAfter(w_, w_.Text27.text()), *w_.fileOps))};
 }
 
 void ClusterRoad::ok102022CU_Click() { reportOf(boxesNow()); }

@@ -4,6 +4,7 @@
 // the one-shot timer tu, whose tick runs the cluster sweep through tu1_Click,
 // then the by-cluster report, and brings the window back to idle.
 #include <QString>
+#include <QStringList>
 
 #include "report/by_cluster_report.h"
 #include "scan/cluster_sweep.h"
@@ -47,6 +48,8 @@ class ClusterRoad {
     QString source, alternative, startSector, endSector, sourceTag;
   };
   SweepBoxes boxesNow() const;
+  // The longest name of the report the sweep may write, from the boxes it took.
+  QStringList reportNamesAhead() const;
   // The report of FragTable rows 0 to FragLastRow as those boxes give them.
   void reportOf(const SweepBoxes& boxes);
   // The run table to -1 and the four position columns of FragTable to -10,

@@ -35,6 +35,7 @@ QString SectorRoad::ScanSectorFragments(const QString& source) {
   const ScanPlan plan = planScan(scanInputsOf(boxes));
   sweep_ = boxesNow();
   sweep_.source = source;
+  if (!reportFolderTakes(w_, reportNamesAhead(plan), lastScanOutcome)) return {};
   scanDisk.GetDiskGeometry();  // not used by the sweep
 
   w_.ProgressBar1.setMaximum(1);

@@ -1,10 +1,12 @@
 // ok102022_Click: the by-sector report wired to the boxes it reads and the
 // controls it writes.
 #include "report/by_sector_report.h"
+#include "report/report_names.h"
 #include "report/report_texts.h"
 #include "sources/number_texts.h"
 #include "window/dfgh.h"
 #include "window/report_start.h"
+#include "window/road_steps.h"
 #include "window/sector_road/sector_road.h"
 #include "window/window_report_host.h"
 
@@ -27,6 +29,22 @@ void SectorRoad::reportBatch(const QString& batch) {
 
 SectorRoad::SweepBoxes SectorRoad::boxesNow() const {
   return {w_.Text3.text(), w_.Text11.text(), w_.Text9.text(), w_.Text52.text(), w_.Text50.text(), w_.Text33.text()};
+}
+
+QStringList SectorRoad::reportNamesAhead(const ScanPlan& plan) const {
+  // The shortest batch text keeps most of a long source in the names, the
+  // longest makes the longest names. Hand-overs carry the tag the sweep began
+  // with, the road's last report the one the road takes after it.
+  QStringList batches{QStringLiteral("0")};
+  const double sweptSectors = static_cast<double>(plan.lastChunk() + 1) * SCAN_CHUNK_SECTORS;
+  if (const double last = lastBatchNo(sweptSectors, fragBatchLimit); last > 0) batches << spacedDecimalText(last);
+  QStringList names;
+  for (const QString& tag : {sweep_.sourceTag, sourceTagAfter(w_, w_.Text27.text())})
+    for (const QString& batch : batches)
+      names << longestReportName(bySectorReportNames(w_.variant(), batch, sweep_.minPageNo,
+                                                     MakeSourceName(sweep_.source), tag, *w_.fileOps));
+  names.removeDuplicates();
+  return names;
 }
 
 void SectorRoad::reportOf(const SweepBoxes& boxes, const QString& batchText, const QString& text62,

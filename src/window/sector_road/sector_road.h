@@ -3,8 +3,10 @@
 // timer raw; raw_Timer runs the sweep through Command100_Click, makes the
 // report of what the sweep left in the table and brings the window back to idle.
 #include <QString>
+#include <QStringList>
 
 #include "scan/frag_table.h"
+#include "scan/scan_inputs.h"
 #include "scan/scan_outcome.h"
 #include "sources/disk_access.h"
 
@@ -41,6 +43,9 @@ class SectorRoad {
     QString source, startSector, endSector, align, minPageNo, sourceTag;
   };
   SweepBoxes boxesNow() const;
+  // The longest name of every report the sweep of `plan` may write, from the
+  // boxes it took.
+  QStringList reportNamesAhead(const ScanPlan& plan) const;
   // The rows stored since the last hand-over as batch `batch`: its number and
   // the sectors of the hand-over into their boxes, then its report.
   void reportBatch(const QString& batch);

@@ -2,6 +2,7 @@
 // real open dialog, the real scan button clicked, the timer left to fire, and
 // the report files read back.
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
@@ -13,9 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include "report/report_batch.h"
 #include "report/report_names.h"
 #include "sources/number_texts.h"
 #include "support/disk_image.h"
+#include "support/failing_file_ops.h"
 #include "support/file_dialog_user.h"
 #include "support/fixture_tree.h"
 #include "support/road_image.h"
@@ -165,6 +168,40 @@ TEST_F(RoadViewTest, HostileBoxesAndNamesThroughTheRealWindow) {
   ASSERT_TRUE(scanAndWait());
   EXPECT_EQ(test::reportFilesIn(drive.path()).size(), 3u);
   EXPECT_EQ(test::reportDifferences(state, 0, image.fragments(), longPath), "");
+}
+
+// The folders users write reports to. A USB stick's FAT or exFAT reports a
+// name limit of 1530 bytes but takes 255 UTF-16 units: an image name of 215
+// characters gets its report under names of at most 255 bytes. A folder that
+// cannot take the report (the stick not there) refuses the scan before it
+// sweeps, and the window goes on.
+TEST_F(RoadViewTest, TheReportFolderThroughTheRealWindow) {
+  test::DiskImage image(dir.filePath(QString(215, QLatin1Char('x')) + QStringLiteral(".img")),
+                        test::kFragmentedFilesSectors * 512);
+  test::placeFragmentedFiles(image);
+  test::FailingFileOps fatLimits;
+  fatLimits.reportedNameMax = 1530;
+  state.fileOps = &fatLimits;
+  ASSERT_TRUE(chooseInDialog(image.path()));
+  {
+    test::TempDriveC drive;
+    const QString stick = QDir(drive.path()).filePath(QStringLiteral("stick"));
+    drive.pointAt(stick);
+    ASSERT_TRUE(scanAndWait());
+    EXPECT_TRUE(state.Text7.text().startsWith(QStringLiteral("报告文件夹不能写入：") + stick))
+        << state.Text7.text().toStdString();
+    EXPECT_TRUE(state.Text7.text().endsWith(QStringLiteral("，扫描未开始"))) << state.Text7.text().toStdString();
+    expectIdleWidgets();
+  }
+  test::TempDriveC drive;
+  ASSERT_TRUE(scanAndWait());
+  state.fileOps = &systemFileOps();
+  const QStringList files = test::reportFilesIn(drive.path());
+  EXPECT_EQ(files.size(), 3u);
+  for (const QString& file : files)
+    EXPECT_LE(QFile::encodeName(file).size() + kBesideNameExtraBytes, 255) << file.toStdString();
+  EXPECT_EQ(test::reportDifferences(state, 0, image.fragments()), "");
+  expectIdleWidgets();
 }
 
 // Another, smaller image chosen through the dialog while the scan runs (the
