@@ -28,7 +28,7 @@ QString refuseScanBoxes(const ScanBoxes& boxes) {
   const ScanInputs in = scanInputsOf(boxes);
   if (const std::string refusal = refuseScanInputs(in); !refusal.empty()) return QString::fromStdString(refusal);
   // The page test takes the limit rounded, as the plan does.
-  return refuseMaxFileId(boxes.MaxFileId, std::nearbyint(in.MaxFileId));
+  return refuseMaxFileId(boxes.MaxFileId, std::nearbyint(in.MaxFileId), FileIdLimit::Below);
 }
 
 QString refuseScanRange(const ScanBoxes& boxes) {
@@ -46,8 +46,10 @@ QString refuseScanRange(const ScanBoxes& boxes) {
   return {};
 }
 
-QString refuseMaxFileId(const QString& text, double limit) {
+QString refuseMaxFileId(const QString& text, double limit, FileIdLimit rule) {
   if (text.trimmed().isEmpty()) return QStringLiteral("文件号上限为空，扫描未开始");
+  if (rule == FileIdLimit::Below && !(limit > 1))
+    return QStringLiteral("文件号上限必须大于 1（只取小于上限的文件号，文件号从 1 开始），扫描未开始");
   if (!(limit > 0)) return QStringLiteral("文件号上限必须大于 0，扫描未开始");
   return {};
 }

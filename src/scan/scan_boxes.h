@@ -33,10 +33,16 @@ QString refuseScanBoxes(const ScanBoxes& boxes);
 // opened (a FIFO, a folder, a missing file) is said as such, not by its range.
 QString refuseScanRange(const ScanBoxes& boxes);
 
-// The file-id limit box of both sweeps, as text and as the limit the sweep
-// takes from it. Empty, or a limit that lets no file id through (0 or less),
-// the road would end with a complete-looking report of no fragment; the
-// refusal text, empty when the limit can be used.
-QString refuseMaxFileId(const QString& text, double limit);
+// How a sweep's page test takes its file-id limit. File ids start at 1.
+enum class FileIdLimit {
+  Below,  // the by-sector test: ids below the limit, rounded, so 1 lets none through
+  UpTo,   // the by-cluster test: ids up to and including the limit
+};
+
+// The file-id limit box of a sweep, as text and as the limit the sweep takes
+// from it. Empty, or a limit that lets no file id through, the road would end
+// with a complete-looking report of no fragment; the refusal text, empty when
+// the limit can be used.
+QString refuseMaxFileId(const QString& text, double limit, FileIdLimit rule);
 
 }  // namespace fendral

@@ -30,7 +30,7 @@ QString ClusterRoad::sweep(const QString& source, ClusterPageTest test) {
   // Every input is checked before anything is touched. The older twin takes
   // file id 1 whatever the box holds.
   QString refusal = QString::fromStdString(refuseClusterInputs(in));
-  if (refusal.isEmpty() && live) refusal = refuseMaxFileId(maxFileIdText, in.MaxFileId);
+  if (refusal.isEmpty() && live) refusal = refuseMaxFileId(maxFileIdText, in.MaxFileId, FileIdLimit::UpTo);
   if (!refusal.isEmpty()) {
     refuseSweep(w_, refusal, lastScanOutcome);
     return {};
