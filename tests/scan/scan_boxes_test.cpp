@@ -44,5 +44,33 @@ TEST(FileIdLimitTest, EachRoadRefusesALimitThatLetsNoFileIdThrough) {
   }
 }
 
+// What the open source measures against what its size box says, for either road.
+TEST(SourceSizeTest, ASourceWithoutSectorsOrWithoutItsSizeIsRefused) {
+  const QString unknown = QStringLiteral("扫描源的扇区数未知，请重新选择扫描源，扫描未开始");
+  const struct {
+    const char* name;
+    double deviceSectors;  // Text10
+    std::optional<std::uint64_t> measured;
+    QString refusal;
+  } cases[] = {
+      {"an empty image", 0, 0, QStringLiteral("扫描源是空的（0 字节），没有可扫描的扇区，扫描未开始")},
+      {"emptied since it was chosen", 2048, 0, QStringLiteral("扫描源是空的（0 字节），没有可扫描的扇区，扫描未开始")},
+      {"less than a sector", 0, 511,
+       QStringLiteral("扫描源只有 511 字节，不足一个扇区，没有可扫描的扇区，扫描未开始")},
+      {"a device typed as a path", 0, std::uint64_t{1} << 30, unknown},
+      {"a size box emptied", 0, std::nullopt, unknown},
+      {"one sector", 1, 512, {}},
+      {"a volume that cannot be measured now", 2048, std::nullopt, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(refuseSourceSize(c.deviceSectors, c.measured), c.refusal);
+  }
+  // The by-sector road asks it before its end box.
+  ScanBoxes boxes = boxesWithFileIdLimit("10");
+  boxes.ScanEndSector.clear();
+  EXPECT_EQ(refuseScanRange(boxes, 0), QStringLiteral("扫描源是空的（0 字节），没有可扫描的扇区，扫描未开始"));
+}
+
 }  // namespace
 }  // namespace fendral

@@ -41,6 +41,10 @@ QString ClusterRoad::sweep(const QString& source, ClusterPageTest test) {
 
   if (!openSweepSource(w_, scanDisk, source, lastScanOutcome)) return {};
   const SweepSourceCloser opened(scanDisk);
+  if (const QString sized = refuseSourceSize(in.DeviceSectors, scanDisk.sourceBytes()); !sized.isEmpty()) {
+    refuseSweep(w_, sized, lastScanOutcome);
+    return {};
+  }
   scanDisk.GetDiskGeometry();  // not used by the sweep
 
   // Reads at or beyond the sweep length are not faulty when they stop short.

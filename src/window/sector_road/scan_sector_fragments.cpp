@@ -28,7 +28,7 @@ QString SectorRoad::ScanSectorFragments(const QString& source) {
   }
   if (!openSweepSource(w_, scanDisk, source, lastScanOutcome)) return {};
   const SweepSourceCloser opened(scanDisk);
-  if (const QString refusal = refuseScanRange(boxes); !refusal.isEmpty()) {
+  if (const QString refusal = refuseScanRange(boxes, scanDisk.sourceBytes()); !refusal.isEmpty()) {
     refuseSweep(w_, refusal, lastScanOutcome);
     return {};
   }
