@@ -17,4 +17,11 @@ QString noSourceText() {
   return QStringLiteral("没有选择扫描源（盘符、物理硬盘或镜像），扫描未开始，未形成报告文件");
 }
 
+BatchesNotWrittenTexts batchesNotWrittenTexts(const QStringList& batches) {
+  const QString named = QStringLiteral("第 ") + batches.join(QStringLiteral("、")) + QStringLiteral(" 批");
+  return {named + QStringLiteral("的报告文件没有写入，这些批的碎片不在报告中"),
+          QStringLiteral("扫描分析报告") + named + QStringLiteral("没有写入"),
+          QStringLiteral("碎片分析报告") + named + QStringLiteral("没有写入")};
+}
+
 }  // namespace fendral

@@ -1,6 +1,7 @@
 #pragma once
-// Texts the by-sector road writes into the status box itself.
+// Texts the by-sector road writes into the status box and its labels itself.
 #include <QString>
+#include <QStringList>
 
 namespace fendral {
 
@@ -11,5 +12,14 @@ QString waitingNoticeText(const QString& request);
 // The status box when the timer found no source to scan: no sweep ran, so no
 // report is made (an old table must not pass for this scan's result).
 QString noSourceText();
+
+// The end of a by-sector road that handed batches over: the batches (their
+// numbers, "1", "3") whose report files were not written, named where the
+// last batch's summary and labels would otherwise pass for the whole scan's.
+struct BatchesNotWrittenTexts {
+  QString status;  // a line after the status box's text
+  QString label3, label4;
+};
+BatchesNotWrittenTexts batchesNotWrittenTexts(const QStringList& batches);
 
 }  // namespace fendral

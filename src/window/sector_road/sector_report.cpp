@@ -47,6 +47,7 @@ void SectorRoad::reportOf(const SweepBoxes& boxes, const QString& batchText, con
   ++reportsBegun;
   WindowReportHost host(w_);
   const BySectorReportResult result = runBySectorReport(*w_.frags, in, w_.tree(), host, *w_.fileOps);
+  if (result.end == ReportEnd::FilesNotWritten) unwrittenBatches_ << batchText.trimmed();
   if (!endReport(w_, result, result.pathsListed)) return;
   w_.ProgressBar1.setValue(1);
   w_.ProgressBar2.setValue(1);

@@ -3,6 +3,7 @@
 // timer raw; raw_Timer runs the sweep through Command100_Click, makes the
 // report of what the sweep left in the table and brings the window back to idle.
 #include <QString>
+#include <QStringList>
 
 #include "scan/frag_table.h"
 #include "scan/scan_outcome.h"
@@ -56,6 +57,8 @@ class SectorRoad {
   dfgh& w_;
   bool scanRunning_ = false;
   SweepBoxes sweep_;
+  // The batches of this road whose report files were not written, as numbers.
+  QStringList unwrittenBatches_;
 };
 
 }  // namespace fendral
