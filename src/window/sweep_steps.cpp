@@ -22,6 +22,11 @@ void refuseSweep(dfgh& w, const QString& refusal, ScanOutcome& outcome) {
   outcome = {ScanOutcome::Kind::Refused, refusal};
 }
 
+void sweepWithoutMemory(dfgh& w, const QString& text, ScanOutcome& outcome) {
+  w.Text7.setText(text);
+  outcome = {ScanOutcome::Kind::NoMemory, text};
+}
+
 bool openSweepSource(dfgh& w, DiskAccess& disk, const QString& source, ScanOutcome& outcome) {
   disk.clearError();
   if (disk.OpenDisk(QStringLiteral("\\\\.\\") + source)) return true;

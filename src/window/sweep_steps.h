@@ -21,6 +21,10 @@ bool sweepMayStart(dfgh& w, bool sweepRunning, ScanOutcome& outcome);
 // Inputs the sweep cannot use: the reason into the status box, nothing touched.
 void refuseSweep(dfgh& w, const QString& refusal, ScanOutcome& outcome);
 
+// Memory that the sweep's boxes size could not be had: the text into the
+// status box; the sweep stopped there, and no report follows it.
+void sweepWithoutMemory(dfgh& w, const QString& text, ScanOutcome& outcome);
+
 // Opens the sweep's source, "\\.\" followed by the source text, through the
 // sweep's own access; when it cannot, says why in the status box and returns false.
 bool openSweepSource(dfgh& w, DiskAccess& disk, const QString& source, ScanOutcome& outcome);

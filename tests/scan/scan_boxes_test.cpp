@@ -20,7 +20,7 @@ TEST(FileIdLimitTest, EachRoadRefusesALimitThatLetsNoFileIdThrough) {
   const QString empty = QStringLiteral("文件号上限为空，扫描未开始");
   const struct {
     const char* text;
-    QString bySector;   // empty: the limit is taken
+    QString bySector;  // empty: the limit is taken
     QString byCluster;
   } cases[] = {
       {"1", sectorRule, {}},  // the primary data file's id
