@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "sources/sized_memory.h"
+
 namespace fendral {
 
 namespace {
@@ -100,7 +102,11 @@ void Cp936Text::convert(QStringView text, bool lineEnd) {
   text.chop(unpairedAtEnd);
   const qsizetype at = bytes_.size();
   const qsizetype room = encoder_.requiredSpace(text.size()) + unpairedAtEnd + 2;
-  if (bytes_.capacity() < at + room) bytes_.reserve(std::max(2 * bytes_.capacity(), at + room));
+  if (bytes_.capacity() < at + room) {
+    const qsizetype capacity = std::max(2 * bytes_.capacity(), at + room);
+    admitSizedMemory(SizedMemory::ReportText, static_cast<std::size_t>(capacity));
+    bytes_.reserve(capacity);
+  }
   bytes_.resize(at + room);
   char* end = encoder_.appendToBuffer(bytes_.data() + at, text);
   for (qsizetype k = 0; k < unpairedAtEnd; ++k) *end++ = '?';

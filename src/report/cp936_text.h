@@ -1,6 +1,7 @@
 #pragma once
 // Report text in code page 936: every print of a report is its text followed by
-// CR LF; the files are built in memory and written whole (report_batch.h).
+// CR LF; the files are built in memory and written whole (report_batch.h). A
+// print whose bytes cannot be had throws std::bad_alloc.
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>

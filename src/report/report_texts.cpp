@@ -77,6 +77,10 @@ QString reportFilesNotWrittenText(const QString& file, const QString& reason) {
          reason;
 }
 
+QString reportMemoryText() {
+  return QStringLiteral("内存不足：报告文件所需的内存无法分配，本批文件都没有写入，同名的旧文件保持原样");
+}
+
 QString page32UnreadText(std::int64_t fragments, const QString& reason) {
   return kCrLf + QStringLiteral("有") + spacedDecimalText(static_cast<double>(fragments)) +
          QStringLiteral(" 个碎片的第32页读不出，其数据库路径为空：") + reason;

@@ -49,6 +49,9 @@ QString reportCutShortText(double rowsDone, double rowCount);
 // The first line of the status box when the report files could not be written;
 // file: its path on this system.
 QString reportFilesNotWrittenText(const QString& file, const QString& reason);
+// The status box when the memory of a report's files, which its rows size,
+// could not be had: none of them is written.
+QString reportMemoryText();
 // Appended to the status box when page 32 could not be read for some fragments.
 QString page32UnreadText(std::int64_t fragments, const QString& reason);
 // Appended to the status box when reads of the source failed.

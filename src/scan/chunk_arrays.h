@@ -36,6 +36,7 @@ struct PageFields {
 
 class ChunkArrays {
  public:
+  // Throws std::bad_alloc when the arrays cannot be had: the look-ahead box sizes them.
   explicit ChunkArrays(std::int32_t chunkSpan);
 
   std::int32_t span() const { return static_cast<std::int32_t>(pageNo.size()); }

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <new>
 
+#include "sources/sized_memory.h"
+
 #if defined(__linux__)
 #include <sys/mman.h>
 #endif
@@ -17,6 +19,7 @@ std::size_t roundUp(std::size_t bytes) { return (bytes + kHugePage - 1) / kHugeP
 
 std::uint8_t* allocate(std::size_t bytes) {
   const std::size_t rounded = roundUp(bytes == 0 ? 1 : bytes);
+  admitSizedMemory(SizedMemory::Chunk, rounded);
   auto* p = static_cast<std::uint8_t*>(::operator new(rounded, std::align_val_t{kHugePage}));
 #if defined(MADV_HUGEPAGE)
   // Only a hint: without huge pages the sweep is the same, a little slower.

@@ -12,7 +12,7 @@ namespace fendral {
 
 class ChunkBuffer {
  public:
-  // `bytes` bytes, all zero.
+  // `bytes` bytes, all zero. Throws std::bad_alloc when they cannot be had.
   explicit ChunkBuffer(std::size_t bytes);
   std::span<std::uint8_t> bytes() const { return {data_.get(), size_}; }
 

@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "sources/no_yield.h"
+#include "sources/sized_memory.h"
 #include "sources/yield.h"
 
 namespace fendral {
@@ -12,11 +13,17 @@ namespace {
 
 constexpr std::size_t kFirstRows = 1024;
 
+// Rows of the three columns, once their memory is admitted.
+std::size_t admittedRows(std::size_t rows) {
+  admitSizedMemory(SizedMemory::ListerRuns, 3 * rows * sizeof(double));
+  return rows;
+}
+
 }  // namespace
 
 ListerRuns::ListerRuns(double endOffset, std::int64_t maxIndex)
     : maxIndex_(std::max<std::int64_t>(maxIndex, 3)),
-      page_(std::min<std::size_t>(kFirstRows, static_cast<std::size_t>(maxIndex_) + 1), RUN_EMPTY),
+      page_(admittedRows(std::min<std::size_t>(kFirstRows, static_cast<std::size_t>(maxIndex_) + 1)), RUN_EMPTY),
       sector_(page_.size(), RUN_EMPTY),
       endSector_(page_.size(), RUN_EMPTY),
       grouping_(columns(), endOffset) {}
@@ -26,7 +33,7 @@ bool ListerRuns::add(double page, double sector) {
   const auto needed = static_cast<std::size_t>(grouping_.runCount()) + 2;
   const auto bound = static_cast<std::size_t>(maxIndex_) + 1;
   if (needed > page_.size() && page_.size() < bound) {
-    const std::size_t rows = std::min(bound, 2 * page_.size());
+    const std::size_t rows = admittedRows(std::min(bound, 2 * page_.size()));
     for (std::vector<double>* column : {&page_, &sector_, &endSector_}) column->resize(rows, RUN_EMPTY);
     grouping_.moveTo(columns());
   }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "scan/page_checksum.h"
 #include "sources/number_texts.h"
 
 namespace fendral {
@@ -28,26 +29,34 @@ QString refuseScanBoxes(const ScanBoxes& boxes) {
   const ScanInputs in = scanInputsOf(boxes);
   if (const std::string refusal = refuseScanInputs(in); !refusal.empty()) return QString::fromStdString(refusal);
   // The page test takes the limit rounded, as the plan does.
-  return refuseMaxFileId(boxes.MaxFileId, std::nearbyint(in.MaxFileId));
+  return refuseMaxFileId(boxes.MaxFileId, std::nearbyint(in.MaxFileId), FileIdLimit::Below);
 }
 
-QString refuseScanRange(const ScanBoxes& boxes) {
+QString refuseScanRange(const ScanBoxes& boxes, std::optional<std::uint64_t> sourceBytes) {
   const ScanInputs in = scanInputsOf(boxes);
+  // The source's size bounds the sweep; the end box was set from it.
+  if (const QString refusal = refuseSourceSize(in.DeviceSectors, sourceBytes); !refusal.isEmpty()) return refusal;
   // An end sector that is empty, no number or not past the start would let the
   // sweep take no sector at all: an empty report that looks like a clean disk.
   if (boxes.ScanEndSector.trimmed().isEmpty()) return QStringLiteral("结束扇区为空，扫描未开始");
-  // The source's size bounds the sweep: without it (a source typed in instead of
-  // chosen, a device the choice could not size) only the first chunks would be
-  // swept and the scan would end as complete. The end box was set from it.
-  if (!(in.DeviceSectors > 0))
-    return QStringLiteral("扫描源的扇区数未知，请重新选择扫描源，扫描未开始");
   if (!(in.ScanEndSector > in.ScanStartSector))
     return QStringLiteral("结束扇区必须大于开始扇区，扫描未开始");
   return {};
 }
 
-QString refuseMaxFileId(const QString& text, double limit) {
+QString refuseSourceSize(double deviceSectors, std::optional<std::uint64_t> sourceBytes) {
+  if (sourceBytes && *sourceBytes == 0) return QStringLiteral("扫描源是空的（0 字节），没有可扫描的扇区，扫描未开始");
+  if (sourceBytes && *sourceBytes < SECTOR_BYTES)
+    return QStringLiteral("扫描源只有 ") + decimalText(static_cast<double>(*sourceBytes)) +
+           QStringLiteral(" 字节，不足一个扇区，没有可扫描的扇区，扫描未开始");
+  if (!(deviceSectors > 0)) return QStringLiteral("扫描源的扇区数未知，请重新选择扫描源，扫描未开始");
+  return {};
+}
+
+QString refuseMaxFileId(const QString& text, double limit, FileIdLimit rule) {
   if (text.trimmed().isEmpty()) return QStringLiteral("文件号上限为空，扫描未开始");
+  if (rule == FileIdLimit::Below && !(limit > 1))
+    return QStringLiteral("文件号上限必须大于 1（只取小于上限的文件号，文件号从 1 开始），扫描未开始");
   if (!(limit > 0)) return QStringLiteral("文件号上限必须大于 0，扫描未开始");
   return {};
 }

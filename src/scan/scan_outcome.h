@@ -15,6 +15,7 @@ struct ScanOutcome {
     Refused,     // inputs the sweep cannot use: nothing was touched, `text` is in the status box
     NotOpened,   // the source could not be opened: nothing was touched, `text` is in the status box
     Stopped,     // the window was closing: the scan stopped, or did not start
+    NoMemory,    // memory its boxes size could not be had: the scan stopped, `text` is in the status box
   };
   Kind kind = Kind::NotRun;
   // What the scan wrote into the status box (Text7); empty when it wrote

@@ -46,6 +46,17 @@ QString unreadableSectorsText(const UnreadableSectors& sectors, const QString& f
   return text + QStringLiteral("。第一个错误：") + firstError;
 }
 
+QString sweepMemoryText(std::int64_t chunkBytes, double stoppedAt, bool byLookAhead) {
+  const auto mebibytes = static_cast<double>((chunkBytes + (std::int64_t{1} << 20) - 1) >> 20);
+  QString text = QStringLiteral("内存不足：扫描的数据块（每块") + spacedDecimalText(mebibytes) +
+                 QStringLiteral(" MiB）所需的内存无法分配，");
+  text += stoppedAt < 0 ? QStringLiteral("没有扫描任何扇区，扫描未开始")
+                        : QStringLiteral("扫描在第") + spacedDecimalText(stoppedAt) +
+                              QStringLiteral(" 扇区处停止，其后的扇区没有扫描");
+  if (byLookAhead) text += QStringLiteral("。跨度越小，数据块越小");
+  return text;
+}
+
 QString sourceSizeUnknownText() {
   return QStringLiteral("扫描源的大小未知：卷的大小查询失败，或没有选择映像文件，扫描未开始");
 }
@@ -53,6 +64,10 @@ QString sourceSizeUnknownText() {
 QString failedProbesText(std::int64_t probes, const QString& firstError) {
   return QStringLiteral("扫描已结束，但有") + spacedDecimalText(static_cast<double>(probes)) +
          QStringLiteral(" 个探测位置读取失败，未读到的字节按 0 检查。") + QStringLiteral("第一个错误：") + firstError;
+}
+
+QString listerMemoryText() {
+  return QStringLiteral("内存不足：页记录所需的内存无法分配，扫描已停止，没有列出任何页");
 }
 
 QString runEntriesFullText(std::int64_t lastIndex, double sector) {

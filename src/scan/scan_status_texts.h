@@ -20,6 +20,10 @@ QString faultyChunksText(int chunks, const QString& firstError);
 // The sectors that could not be read, or were skipped in a bad stretch: how
 // many, the first ranges of them, and why the first read failed.
 QString unreadableSectorsText(const UnreadableSectors& sectors, const QString& firstError);
+// The memory of a sweep's chunks (chunkBytes each) could not be had. stoppedAt:
+// the sector of the chunk the sweep stopped at, below 0 when it swept none.
+// byLookAhead: the look-ahead box sizes the chunk, and a smaller one needs less.
+QString sweepMemoryText(std::int64_t chunkBytes, double stoppedAt, bool byLookAhead);
 
 // The older listers: the volume could not be measured, or no image file was chosen.
 QString sourceSizeUnknownText();
@@ -27,5 +31,7 @@ QString sourceSizeUnknownText();
 QString failedProbesText(std::int64_t probes, const QString& firstError);
 // The older listers: a page needed a run entry beyond the last index.
 QString runEntriesFullText(std::int64_t lastIndex, double sector);
+// The older listers: the memory of their run entries could not be had.
+QString listerMemoryText();
 
 }  // namespace fendral

@@ -21,4 +21,11 @@ QString reportFolderRefusedText(const QString& folder, const QString& reason) {
   return QStringLiteral("报告文件夹不能写入：") + folder + QStringLiteral("：") + reason + QStringLiteral("，扫描未开始");
 }
 
+BatchesNotWrittenTexts batchesNotWrittenTexts(const QStringList& batches) {
+  const QString named = QStringLiteral("第 ") + batches.join(QStringLiteral("、")) + QStringLiteral(" 批");
+  return {named + QStringLiteral("的报告文件没有写入，这些批的碎片不在报告中"),
+          QStringLiteral("扫描分析报告") + named + QStringLiteral("没有写入"),
+          QStringLiteral("碎片分析报告") + named + QStringLiteral("没有写入")};
+}
+
 }  // namespace fendral

@@ -1,6 +1,7 @@
 #pragma once
-// Texts the by-sector road writes into the status box itself.
+// Texts the by-sector road writes into the status box and its labels itself.
 #include <QString>
+#include <QStringList>
 
 namespace fendral {
 
@@ -15,5 +16,13 @@ QString noSourceText();
 // The status box when the report folder cannot take the report's files: the
 // folder and the system's reason; no sweep ran.
 QString reportFolderRefusedText(const QString& folder, const QString& reason);
+// The end of a by-sector road that handed batches over: the batches (their
+// numbers, "1", "3") whose report files were not written, named where the
+// last batch's summary and labels would otherwise pass for the whole scan's.
+struct BatchesNotWrittenTexts {
+  QString status;  // a line after the status box's text
+  QString label3, label4;
+};
+BatchesNotWrittenTexts batchesNotWrittenTexts(const QStringList& batches);
 
 }  // namespace fendral

@@ -32,6 +32,11 @@ bool reportFolderTakes(dfgh& w, const QStringList& names, ScanOutcome& outcome) 
   return true;
 }
 
+void sweepWithoutMemory(dfgh& w, const QString& text, ScanOutcome& outcome) {
+  w.Text7.setText(text);
+  outcome = {ScanOutcome::Kind::NoMemory, text};
+}
+
 bool openSweepSource(dfgh& w, DiskAccess& disk, const QString& source, ScanOutcome& outcome) {
   disk.clearError();
   if (disk.OpenDisk(QStringLiteral("\\\\.\\") + source)) return true;

@@ -26,6 +26,9 @@ void refuseSweep(dfgh& w, const QString& refusal, ScanOutcome& outcome);
 // so that a finished sweep is never lost to it; when it cannot, the sweep is
 // refused with the folder and the reason in the status box.
 bool reportFolderTakes(dfgh& w, const QStringList& names, ScanOutcome& outcome);
+// Memory that the sweep's boxes size could not be had: the text into the
+// status box; the sweep stopped there, and no report follows it.
+void sweepWithoutMemory(dfgh& w, const QString& text, ScanOutcome& outcome);
 
 // Opens the sweep's source, "\\.\" followed by the source text, through the
 // sweep's own access; when it cannot, says why in the status box and returns false.

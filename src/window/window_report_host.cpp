@@ -2,6 +2,8 @@
 
 #include <QDir>
 
+#include <new>
+
 #include "report/report_texts.h"
 #include "window/dfgh.h"
 
@@ -31,6 +33,17 @@ void WindowReportHost::filesNotWritten(const ReportFileFault& fault) {
   if (w_.showMessage)
     w_.showMessage(QStringLiteral("fendral"), QStringLiteral("报告文件无法创建：%1\n%2")
                                                   .arg(path, fault.reason));
+}
+
+void reportWithinMemory(dfgh& w, ReportResult& result, const std::function<void()>& run) {
+  try {
+    run();
+  } catch (const std::bad_alloc&) {
+    // The status box may name files of this report, or say that it runs: neither holds.
+    w.Text7.setText(reportMemoryText());
+    if (w.showMessage) w.showMessage(QStringLiteral("fendral"), reportMemoryText());
+    result.end = ReportEnd::FilesNotWritten;
+  }
 }
 
 bool endReport(dfgh& w, const ReportResult& result, std::int64_t pathsListed, SectorBoxes boxes) {

@@ -3,6 +3,7 @@
 // analysis bar unless it says otherwise), the status box, the yield that stops
 // when the window closes, the message box.
 #include <cstdint>
+#include <functional>
 
 #include "report/report_core.h"
 
@@ -27,6 +28,12 @@ class WindowReportHost : public ReportHost {
   ProgressBar& bar_;
   Control& label_;
 };
+
+// Runs a report, which sets `result`. The memory of its files, which the rows
+// of the table size, may be more than the system gives: then none of them is
+// written, the status box and a message say so, and `result` ends as one whose
+// files were not written.
+void reportWithinMemory(dfgh& w, ReportResult& result, const std::function<void()>& run);
 
 // The window after a report: Text48 as the path reader of the variant leaves
 // it, the sector boxes enabled again (unless the report leaves them), a report

@@ -54,13 +54,15 @@ TEST_F(ReportNotWrittenTest, NoRoadClaimsFilesItCouldNotWrite) {
     const char* held;     // the batch whose key file's name a folder holds; nullptr: drive C's folder goes missing
     int notWritten;       // reports whose files were not written
     bool lastNotWritten;  // the road's last report among them
+    const char* named;    // the batches the end of a road with hand-overs names; nullptr: one report
   } cases[] = {
-      {"by-cluster road", Road::Cluster, FRAG_BATCH_LIMIT, nullptr, 1, true},
-      {"by-sector road, its one report", Road::Sector, FRAG_BATCH_LIMIT, nullptr, 1, true},
-      {"by-sector road, key file's name held", Road::Sector, FRAG_BATCH_LIMIT, "0", 1, true},
-      {"two hand-overs during the scan, none left", Road::Sector, 2, nullptr, 2, true},
-      {"two hand-overs, the rows left as a third batch", Road::Sector, 1, nullptr, 3, true},
-      {"the first hand-over only", Road::Sector, 1, " 1", 1, false},
+      {"by-cluster road", Road::Cluster, FRAG_BATCH_LIMIT, nullptr, 1, true, nullptr},
+      {"by-sector road, its one report", Road::Sector, FRAG_BATCH_LIMIT, nullptr, 1, true, nullptr},
+      {"by-sector road, key file's name held", Road::Sector, FRAG_BATCH_LIMIT, "0", 1, true, nullptr},
+      {"two hand-overs during the scan, none left", Road::Sector, 2, nullptr, 2, true, "1、2"},
+      {"two hand-overs, the rows left as a third batch", Road::Sector, 1, nullptr, 3, true, "1、2、3"},
+      {"the first hand-over only", Road::Sector, 1, " 1", 1, false, "1"},
+      {"the second hand-over only", Road::Sector, 1, " 2", 1, false, "2"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -105,14 +107,28 @@ TEST_F(ReportNotWrittenTest, NoRoadClaimsFilesItCouldNotWrite) {
       EXPECT_FALSE(s.status.contains(summaryHeadText(reportSummaryPieces()))) << s.status.toStdString();
       EXPECT_TRUE(s.status.contains(QStringLiteral("碎片总数："))) << s.status.toStdString();  // the counts stay
       EXPECT_EQ(namedButMissing(s.status), "");
-      EXPECT_EQ(s.label3, QStringLiteral("扫描分析报告没有写入"));
-      EXPECT_EQ(s.label4, QStringLiteral("碎片分析报告没有写入"));
+      // The last one is seen at the road's end, where the labels may name the batches.
+      EXPECT_TRUE(s.label3.startsWith(QStringLiteral("扫描分析报告")) && s.label3.endsWith(QStringLiteral("没有写入")))
+          << s.label3.toStdString();
+      EXPECT_TRUE(s.label4.startsWith(QStringLiteral("碎片分析报告")) && s.label4.endsWith(QStringLiteral("没有写入")))
+          << s.label4.toStdString();
     }
     // At the end, too, the status box names only files that are there.
     EXPECT_EQ(namedButMissing(w.Text7.text()), "") << w.Text7.text().toStdString();
     if (c.lastNotWritten) {
       EXPECT_TRUE(w.Text7.text().startsWith(QStringLiteral("报告文件没有写成"))) << w.Text7.text().toStdString();
-      EXPECT_FALSE(w.Label3.text().contains(QStringLiteral("100%"))) << w.Label3.text().toStdString();
+    }
+    // Neither the last summary nor "100%" may pass for the whole scan's.
+    EXPECT_FALSE(w.Label3.text().contains(QStringLiteral("100%"))) << w.Label3.text().toStdString();
+    EXPECT_FALSE(w.Label4.text().contains(QStringLiteral("100%"))) << w.Label4.text().toStdString();
+    if (c.named) {
+      const QString named = QStringLiteral("第 ") + QString::fromUtf8(c.named) + QStringLiteral(" 批");
+      EXPECT_TRUE(w.Text7.text().endsWith(QStringLiteral("\r\n") + named +
+                                          QStringLiteral("的报告文件没有写入，这些批的碎片不在报告中")))
+          << w.Text7.text().toStdString();
+      EXPECT_EQ(w.Label3.text(), QStringLiteral("扫描分析报告") + named + QStringLiteral("没有写入"));
+      EXPECT_EQ(w.Label4.text(), QStringLiteral("碎片分析报告") + named + QStringLiteral("没有写入"));
+    } else {
       EXPECT_EQ(w.Label4.text(), QStringLiteral("碎片分析报告没有写入"));
     }
     test::expectRunState(w, test::kIdle);

@@ -38,17 +38,23 @@ inline void expectRunState(const dfgh& w, const RunState& s) {
   EXPECT_EQ(w.tu.enabled(), s.tu);
 }
 
-// File-id limit boxes (Text34) that both sweeps refuse before they open their source.
+// File-id limit boxes (Text34) that the sweeps refuse before they open their
+// source. File ids start at 1; the by-sector sweep takes ids below the limit,
+// the by-cluster sweep ids up to it.
 struct FileIdLimitCase {
   const char* text;
-  const char* refusal;
+  const char* bySector;
+  const char* byCluster;  // nullptr: the limit is taken
 };
+inline constexpr const char* kNoFileIdBelowLimit =
+    "文件号上限必须大于 1（只取小于上限的文件号，文件号从 1 开始），扫描未开始";
 inline constexpr FileIdLimitCase kUnusableFileIdLimits[] = {
-    {"", "文件号上限为空，扫描未开始"},
-    {"  ", "文件号上限为空，扫描未开始"},
-    {"-1", "文件号上限必须大于 0，扫描未开始"},
-    {"0", "文件号上限必须大于 0，扫描未开始"},
-    {"abc", "文件号上限必须大于 0，扫描未开始"},
+    {"", "文件号上限为空，扫描未开始", "文件号上限为空，扫描未开始"},
+    {"  ", "文件号上限为空，扫描未开始", "文件号上限为空，扫描未开始"},
+    {"-1", kNoFileIdBelowLimit, "文件号上限必须大于 0，扫描未开始"},
+    {"0", kNoFileIdBelowLimit, "文件号上限必须大于 0，扫描未开始"},
+    {"abc", kNoFileIdBelowLimit, "文件号上限必须大于 0，扫描未开始"},
+    {"1", kNoFileIdBelowLimit, nullptr},
 };
 
 inline constexpr RunState kIdle{true, true, true, false, false};

@@ -41,7 +41,9 @@ void ClusterRoad::reportOf(const SweepBoxes& boxes) {
   in.endSectorText = boxes.endSector;
 
   WindowReportHost host(w_);
-  lastReport = runByClusterReport(*w_.frags, in, w_.tree(), host, *w_.fileOps);
+  lastReport = {};
+  reportWithinMemory(w_, lastReport,
+                     [&] { lastReport = runByClusterReport(*w_.frags, in, w_.tree(), host, *w_.fileOps); });
   if (lastReport.end != ReportEnd::Refused) w_.Text35 = decimalText(lastReport.MaxLastPage);
   if (!endReport(w_, lastReport, lastReport.pathsListed)) return;
   w_.Label4.setText(QStringLiteral("碎片分析完成100%"));

@@ -43,7 +43,9 @@ void OlderExporters::ok10_Click() {
   showClusterExportStart();
   w_.disk.CloseDisk();
   WindowReportHost host(w_, w_.ProgressBar1, w_.Label3);
-  const TableExportResult result = runOlderClusterReport(*w_.frags, tableInputs(), w_.tree(), host, *w_.fileOps);
+  TableExportResult result;
+  reportWithinMemory(w_, result,
+                     [&] { result = runOlderClusterReport(*w_.frags, tableInputs(), w_.tree(), host, *w_.fileOps); });
   showMaxLastPage(result);
   endReport(w_, result, result.pathsListed);
 }
@@ -54,7 +56,9 @@ void OlderExporters::AnalyzeFragmentHeads() {
   w_.disk.CloseDisk();
   showClusterExportStart();
   WindowReportHost host(w_, w_.ProgressBar1, w_.Label3);
-  const FragmentHeadsResult result = runFragmentHeadsReport(*w_.frags, tableInputs(), w_.tree(), host, *w_.fileOps);
+  FragmentHeadsResult result;
+  reportWithinMemory(w_, result,
+                     [&] { result = runFragmentHeadsReport(*w_.frags, tableInputs(), w_.tree(), host, *w_.fileOps); });
   showMaxLastPage(result);
   // Text40 counts the rows written: with none, refused or all dropped, it keeps what it showed.
   if (result.FragRowCount > 0) w_.Text40 = decimalText(static_cast<double>(result.FragRowCount));

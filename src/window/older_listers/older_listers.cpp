@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -85,7 +86,9 @@ QString OlderListers::listDisk(DiskLister member, const QString& source) {
   const SweepSourceCloser opened(listerDisk);
   DiskProbeSource probes(listerDisk, goOnReading());
   WindowHost host(w_);
-  show(scanDiskPages(member, probes, sectors, host, w_.Yield, maxRunIndex), probes, source, sectors);
+  listWithinMemory([&] {
+    show(scanDiskPages(member, probes, sectors, host, w_.Yield, maxRunIndex), probes, source, sectors);
+  });
   return {};
 }
 
@@ -106,9 +109,11 @@ QString OlderListers::listRange(bool every4K, const QString& source) {
   const SweepSourceCloser opened(listerDisk);
   DiskProbeSource probes(listerDisk, goOnReading());
   WindowHost host(w_);
-  show(every4K ? scanRangePages4K(probes, start, limit, host, w_.Yield, maxRunIndex)
-               : scanRangePagesBySector(probes, start, limit, host, w_.Yield, maxRunIndex),
-       probes, source, limit);
+  listWithinMemory([&] {
+    show(every4K ? scanRangePages4K(probes, start, limit, host, w_.Yield, maxRunIndex)
+                 : scanRangePagesBySector(probes, start, limit, host, w_.Yield, maxRunIndex),
+         probes, source, limit);
+  });
   return {};
 }
 
@@ -138,6 +143,14 @@ bool OlderListers::openSource(const QString& source) {
   }
   listerDisk.GetDiskGeometry();  // not used
   return true;
+}
+
+void OlderListers::listWithinMemory(const std::function<void()>& list) {
+  try {
+    list();
+  } catch (const std::bad_alloc&) {
+    w_.Text7.setText(listerMemoryText());
+  }
 }
 
 void OlderListers::show(const ListerOutcome& outcome, const DiskProbeSource& probes, const QString& source,

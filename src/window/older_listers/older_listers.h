@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 #include "scan/lister_runs.h"
 #include "scan/page_listers.h"
@@ -41,6 +42,10 @@ class OlderListers {
   // A source that cannot be opened leaves its reason in Text7.
   bool openSource(const QString& source);
   CarefulReader::GoOn goOnReading();
+  // Runs a listing and its show. The run entries and the rows grow with the
+  // pages found, maybe beyond the memory the system gives: then nothing is
+  // listed and Text7 says so.
+  void listWithinMemory(const std::function<void()>& list);
   // The rows on top of aserty, and in Text7 what went wrong on the way to
   // the sweep's end sector.
   void show(const ListerOutcome& outcome, const DiskProbeSource& probes, const QString& source, double endSector);

@@ -1,8 +1,10 @@
 // ScanSectorFragments: the by-sector sweep wired into the window.
+#include <new>
 #include <utility>
 
 #include "scan/disk_chunk_source.h"
 #include "scan/scan_boxes.h"
+#include "scan/scan_status_texts.h"
 #include "scan/sector_sweep.h"
 #include "sources/no_yield.h"
 #include "sources/number_texts.h"
@@ -28,7 +30,7 @@ QString SectorRoad::ScanSectorFragments(const QString& source) {
   }
   if (!openSweepSource(w_, scanDisk, source, lastScanOutcome)) return {};
   const SweepSourceCloser opened(scanDisk);
-  if (const QString refusal = refuseScanRange(boxes); !refusal.isEmpty()) {
+  if (const QString refusal = refuseScanRange(boxes, scanDisk.sourceBytes()); !refusal.isEmpty()) {
     refuseSweep(w_, refusal, lastScanOutcome);
     return {};
   }
@@ -46,35 +48,44 @@ QString SectorRoad::ScanSectorFragments(const QString& source) {
   w_.ProgressBar1.setMaximum(1);
   // Made before the sweep: its reader thread reads through it until the sweep ends.
   DiskChunkSource chunks(scanDisk, plan.ScanEndSector, source, &w_.closing);
-  SectorSweep sweep(plan);
-  emptyForScan(*w_.frags, w_.Yield);
-  double FragBatchNo = 0;
-  w_.Text57.setText(QStringLiteral("0"));
+  // The look-ahead box sizes the chunk arrays, made here, and the chunk, made
+  // before the first read: more memory, at its largest, than a system may give.
+  std::int64_t c = 0;
+  try {
+    SectorSweep sweep(plan);
+    emptyForScan(*w_.frags, w_.Yield);
+    double FragBatchNo = 0;
+    w_.Text57.setText(QStringLiteral("0"));
 
-  FragTableSink sink(
-      *w_.frags,
-      [&] {
-        if (w_.closing) {
-          // Nothing more is reported; the rows only make room.
-          NoYield none;
-          emptyAfterHandOver(*w_.frags, none, fragBatchLimit);
-          return;
-        }
-        FragBatchNo += 1;
-        reportBatch(spacedDecimalText(FragBatchNo));
-        emptyAfterHandOver(*w_.frags, w_.Yield, fragBatchLimit);
-      },
-      fragBatchLimit);
+    FragTableSink sink(
+        *w_.frags,
+        [&] {
+          if (w_.closing) {
+            // Nothing more is reported; the rows only make room.
+            NoYield none;
+            emptyAfterHandOver(*w_.frags, none, fragBatchLimit);
+            return;
+          }
+          FragBatchNo += 1;
+          reportBatch(spacedDecimalText(FragBatchNo));
+          emptyAfterHandOver(*w_.frags, w_.Yield, fragBatchLimit);
+        },
+        fragBatchLimit);
 
-  for (std::int64_t c = 0; c <= plan.lastChunk() && !w_.closing; ++c) {
-    w_.Yield();
-    if (w_.closing) break;
-    showChunkProgress(w_, c, plan.ChunkCount);
-    sweep.sweepChunk(c, chunks, sink, w_.Yield);
-    w_.Yield();
+    for (; c <= plan.lastChunk() && !w_.closing; ++c) {
+      w_.Yield();
+      if (w_.closing) break;
+      showChunkProgress(w_, c, plan.ChunkCount);
+      sweep.sweepChunk(c, chunks, sink, w_.Yield);
+      w_.Yield();
+    }
+  } catch (const std::bad_alloc&) {
+    const double stoppedAt = c > 0 ? plan.chunkStartSector(c) : -1;
+    sweepWithoutMemory(w_, sweepMemoryText(plan.chunkReadBytes(), stoppedAt, true), lastScanOutcome);
+    return {};
   }
-  // The source is closed and the chunk storage released on the way out; a run
-  // still open is dropped with the sweep.
+  // The chunk storage went with the sweep, and a run still open with it; the
+  // source is closed on the way out.
   endSweep(w_, chunks, source, plan.ScanStartSector, plan.ScanEndSector, lastScanOutcome);
   return {};
 }

@@ -64,7 +64,9 @@ void SectorRoad::reportOf(const SweepBoxes& boxes, const QString& batchText, con
   in.text61 = text61;
   ++reportsBegun;
   WindowReportHost host(w_);
-  const BySectorReportResult result = runBySectorReport(*w_.frags, in, w_.tree(), host, *w_.fileOps);
+  BySectorReportResult result;
+  reportWithinMemory(w_, result, [&] { result = runBySectorReport(*w_.frags, in, w_.tree(), host, *w_.fileOps); });
+  if (result.end == ReportEnd::FilesNotWritten) unwrittenBatches_ << batchText.trimmed();
   if (!endReport(w_, result, result.pathsListed)) return;
   w_.ProgressBar1.setValue(1);
   w_.ProgressBar2.setValue(1);

@@ -6,6 +6,7 @@
 #include "window/report_start.h"
 #include "window/road_guard.h"
 #include "window/road_steps.h"
+#include "window/road_texts.h"
 #include "window/sector_road/road_end.h"
 #include "window/sector_road/sector_road.h"
 
@@ -38,6 +39,7 @@ void SectorRoad::raw_Timer() {
   // The tag of the source this road sweeps, whatever is chosen while it runs.
   const QString devicePath = w_.Text27.text();
   const int reportsBefore = reportsBegun;
+  unwrittenBatches_.clear();
   const bool swept = scanFromSourceBox();
   const int batches = reportsBegun - reportsBefore;
   // The scan and any report stopped at their last yield; the view ends the program.
@@ -89,9 +91,17 @@ void SectorRoad::reportAfterSweep(bool swept, int batches) {
       reported = false;
       break;
   }
-  if (w_.closing || !reported) return;
-  if (outcome.kind == ScanOutcome::Kind::ReadErrors || outcome.kind == ScanOutcome::Kind::SourceEnded)
+  if (w_.closing) return;
+  if (reported && (outcome.kind == ScanOutcome::Kind::ReadErrors || outcome.kind == ScanOutcome::Kind::SourceEnded))
     w_.Text7.setText(w_.Text7.text() + QStringLiteral("\r\n") + outcome.text);
+  // A batch handed over during the sweep said at the time that its files were
+  // not written; the last batch's summary and labels must not hide it now.
+  if (batches > 0 && !unwrittenBatches_.isEmpty()) {
+    const BatchesNotWrittenTexts said = batchesNotWrittenTexts(unwrittenBatches_);
+    w_.Text7.setText(w_.Text7.text() + QStringLiteral("\r\n") + said.status);
+    w_.Label3.setText(said.label3);
+    w_.Label4.setText(said.label4);
+  }
 }
 
 }  // namespace fendral

@@ -61,6 +61,8 @@ class SectorRoad {
   dfgh& w_;
   bool scanRunning_ = false;
   SweepBoxes sweep_;
+  // The batches of this road whose report files were not written, as numbers.
+  QStringList unwrittenBatches_;
 };
 
 }  // namespace fendral

@@ -319,18 +319,19 @@ TEST_F(ClusterRoadTest, ALongImageNameIsCutSoThatTheReportIsWritten) {
 TEST_F(ClusterRoadTest, AFileIdLimitThatLetsNoFileThroughIsRefusedBeforeTheSourceIsOpened) {
   chooseImage(image.path());
   for (const auto& c : test::kUnusableFileIdLimits) {
+    if (!c.byCluster) continue;
     SCOPED_TRACE(c.text);
     w.Text34.setText(QString::fromUtf8(c.text));
     w.runs->ScanRunPage[2] = 55;
     w.ScanFragments(w.Text3.text());
-    EXPECT_EQ(w.Text7.text(), QString::fromUtf8(c.refusal));
+    EXPECT_EQ(w.Text7.text(), QString::fromUtf8(c.byCluster));
     EXPECT_EQ(w.clusterRoad->lastScanOutcome.kind, ScanOutcome::Kind::Refused);
     EXPECT_EQ(w.clusterRoad->scanDisk.hDisk, 0);  // never opened
     EXPECT_EQ(w.runs->ScanRunPage[2], 55);
 
     w.Command8.click();
     w.tu.tick();
-    EXPECT_EQ(w.Text7.text(), QString::fromUtf8(c.refusal));
+    EXPECT_EQ(w.Text7.text(), QString::fromUtf8(c.byCluster));
     EXPECT_TRUE(reportFiles().isEmpty());
     expectRunState(w, kIdle);
   }

@@ -135,8 +135,9 @@ TEST_F(RoadViewTest, HostileBoxesAndNamesThroughTheRealWindow) {
   } cases[] = {
       {&state.Text11, "100.5", "开始扇区必须是整数"},
       {&state.Text34, "", "文件号上限为空"},
-      {&state.Text34, "-3", "文件号上限必须大于 0"},
-      {&state.Text34, "abc", "文件号上限必须大于 0"},
+      {&state.Text34, "-3", "文件号上限必须大于 1"},
+      {&state.Text34, "abc", "文件号上限必须大于 1"},
+      {&state.Text34, "1", "只取小于上限的文件号"},  // the primary data file's id
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);

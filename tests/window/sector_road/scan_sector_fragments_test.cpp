@@ -306,7 +306,7 @@ TEST_F(ScanSectorFragmentsTest, UnusableInputsAreRefusedBeforeAnythingIsTouched)
 TEST_F(ScanSectorFragmentsTest, AFileIdLimitThatLetsNoFileThroughIsRefusedBeforeTheSourceIsOpened) {
   std::vector<test::FileIdLimitCase> cases(std::begin(test::kUnusableFileIdLimits),
                                            std::end(test::kUnusableFileIdLimits));
-  cases.push_back({"0.4", "文件号上限必须大于 0，扫描未开始"});  // the page test takes it rounded: 0
+  cases.push_back({"0.6", test::kNoFileIdBelowLimit, nullptr});  // the page test takes it rounded: 1
   makeImage(50'000);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -318,14 +318,14 @@ TEST_F(ScanSectorFragmentsTest, AFileIdLimitThatLetsNoFileThroughIsRefusedBefore
     fresh.frags->FragCount = 0;
     fresh.frags->FragFirstPage[0] = 42;
     fresh.ScanSectorFragments(fresh.Text3.text());
-    EXPECT_EQ(fresh.Text7.text(), QString::fromUtf8(c.refusal));
+    EXPECT_EQ(fresh.Text7.text(), QString::fromUtf8(c.bySector));
     EXPECT_EQ(fresh.sectorRoad->lastScanOutcome.kind, Kind::Refused);
     EXPECT_EQ(fresh.sectorRoad->scanDisk.hDisk, 0);  // never opened
     EXPECT_EQ(fresh.frags->FragCount, 0);
     EXPECT_EQ(fresh.frags->FragFirstPage[0], 42);
   }
   // The smallest limit that lets a file through.
-  w.Text34.setText(QStringLiteral("1"));
+  w.Text34.setText(QStringLiteral("2"));
   scan();
   EXPECT_EQ(w.sectorRoad->lastScanOutcome.kind, Kind::Complete);
 }

@@ -17,6 +17,7 @@
 #include "support/road_reports.h"
 #include "support/temp_drive_c.h"
 #include "support/temp_fifo.h"
+#include "window/cluster_road/cluster_road.h"
 #include "window/dfgh.h"
 #include "window/road_texts.h"
 #include "window/road_window.h"
@@ -399,15 +400,41 @@ TEST_F(SectorRoadTest, ASourceThatIsNoImageFileIsSaidToBeUnopenableByBothRoads) 
     expectRunState(w, kIdle);
     EXPECT_TRUE(reportFiles().isEmpty());
   }
-  // One that opens but that the dialog sized 0 (an empty file here, a block
-  // device there): its size is said to be unknown, not its end sector wrong.
-  QFile empty(dir.filePath(QStringLiteral("empty.img")));
-  ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
-  empty.close();
-  chooseImage(empty.fileName());
-  runRoad();
-  EXPECT_EQ(w.Text7.text(), "扫描源的扇区数未知，请重新选择扫描源，扫描未开始");
-  EXPECT_TRUE(reportFiles().isEmpty());
+}
+
+// An image without a whole sector: both roads say so before they sweep, and
+// neither ends as complete with a report of nothing.
+TEST_F(SectorRoadTest, AnImageWithoutSectorsIsSaidToBeEmptyByBothRoads) {
+  QTemporaryDir dir;
+  const struct {
+    int bytes;
+    const char* said;
+  } cases[] = {
+      {0, "扫描源是空的（0 字节），没有可扫描的扇区，扫描未开始"},
+      {100, "扫描源只有 100 字节，不足一个扇区，没有可扫描的扇区，扫描未开始"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    QFile image(dir.filePath(QStringLiteral("small.img")));
+    ASSERT_TRUE(image.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(image.write(QByteArray(c.bytes, '\1')), c.bytes);
+    image.close();
+
+    chooseImage(image.fileName());
+    runRoad();
+    EXPECT_EQ(w.sectorRoad->lastScanOutcome.kind, ScanOutcome::Kind::Refused);
+    EXPECT_EQ(w.Text7.text(), QString::fromUtf8(c.said));
+    expectRunState(w, kIdle);
+
+    chooseImage(image.fileName());
+    w.Command8.click();
+    w.tu.tick();
+    EXPECT_EQ(w.clusterRoad->lastScanOutcome.kind, ScanOutcome::Kind::Refused);
+    EXPECT_EQ(w.Text7.text(), QString::fromUtf8(c.said));
+    EXPECT_FALSE(w.Label3.text().contains(QStringLiteral("完成"))) << w.Label3.text().toStdString();
+    expectRunState(w, kIdle);
+    EXPECT_TRUE(reportFiles().isEmpty());
+  }
 }
 
 TEST_F(SectorRoadTest, NoSourceAtTheTickMakesNoReport) {
