@@ -1,5 +1,6 @@
 // The device layer against a plain read loop: sequential 16 MiB reads of a
-// 1 GiB image from the page cache, both ways side by side in each round.
+// 1 GiB image from the page cache, as the sweeps read (around the sectors
+// that fail, of which there are none here), both ways side by side in each round.
 // Prints device_read_mib_s, plain_read_mib_s and device_vs_read_ratio.
 #include <QString>
 
@@ -33,9 +34,9 @@ std::uint64_t deviceRead(const fendral::SystemTree& tree, const QString& path, s
   std::uint64_t total = 0;
   for (double chunk = 0;; ++chunk) {
     disk.SeekToSector(chunk * kChunkSectors);
-    std::int32_t got = 0;
-    if (!disk.ReadBytes(kChunkBytes, buffer.data(), got) || got == 0) break;
-    total += static_cast<std::uint64_t>(got);
+    const fendral::CarefulReader::Result read = disk.ReadBytesAround(buffer);
+    if (read.damaged || read.delivered == 0) break;
+    total += read.delivered;
   }
   disk.CloseDisk();
   return total;

@@ -41,7 +41,9 @@ bool FragmentPageReader::read(ReportRun& run, const FragRowValues& row, double p
   pages = {};
   for (double k = 0; k < pageCount; ++k) {
     QString why;
-    const std::size_t got = source_.readAt(row.Start + SECTORS_PER_PAGE * k, page_, why);
+    // The reads around a page's bad sectors are slow on a real disk: the window answers between them.
+    const std::size_t got =
+        source_.readAt(row.Start + SECTORS_PER_PAGE * k, page_, why, [&run] { return !run.yieldStops(); });
     faults_.note(why);
     if (run.yieldStops()) return false;
     if (examine_(std::span(page_).first(got), row.First + k, row.First, row.Last, MaxLastPage, pages) &&

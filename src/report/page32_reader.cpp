@@ -25,7 +25,8 @@ void Page32Reader::openOnce() {
   if (!access_.OpenDisk(QStringLiteral("\\\\.\\") + sourceText_)) openError_ = access_.lastError();
 }
 
-std::size_t Page32Reader::readAt(double sector, std::span<std::uint8_t> out, QString& why) {
+std::size_t Page32Reader::readAt(double sector, std::span<std::uint8_t> out, QString& why,
+                                 const CarefulReader::GoOn& goOn) {
   openOnce();
   if (!openError_.isEmpty()) {
     why = openError_;
@@ -39,7 +40,7 @@ std::size_t Page32Reader::readAt(double sector, std::span<std::uint8_t> out, QSt
   }
   if (out.size() > kSectorBytes) {
     // A page is read around its sectors that fail: a bad sector costs that sector alone.
-    const CarefulReader::Result read = access_.ReadBytesAround(out);
+    const CarefulReader::Result read = access_.ReadBytesAround(out, goOn);
     why = access_.lastError();
     return read.delivered;
   }

@@ -32,9 +32,9 @@ class Page32Reader {
   // delivered (the rest of `out` keeps its contents); `why` is the reason when
   // the source could not be opened or read (a source that simply ends is no
   // failure). More than a sector is read around the sectors that fail: they
-  // are zeros, counted as delivered, and `why` says why the first failed.
-  // Opens the source as pathAt does.
-  std::size_t readAt(double sector, std::span<std::uint8_t> out, QString& why);
+  // are zeros, counted as delivered, and `why` says why the first failed;
+  // goOn is asked between those reads. Opens the source as pathAt does.
+  std::size_t readAt(double sector, std::span<std::uint8_t> out, QString& why, const CarefulReader::GoOn& goOn = {});
   void close();
 
   // Calls of pathAt for which a sector could not be read, and why the first failed.

@@ -13,7 +13,7 @@ namespace fendral {
 
 DiskChunkSource::DiskChunkSource(DiskAccess& disk, double endSector, QString source,
                                  const std::atomic<bool>* abandoned)
-    : disk_(disk), abandoned_(abandoned), endSector_(endSector), source_(std::move(source)) {
+    : disk_(disk), abandoned_(abandoned), endSector_(endSector), lookedAtEnd_(endSector), source_(std::move(source)) {
   if (const auto bytes = disk_.sourceBytes()) sourceSectors_ = std::floor(static_cast<double>(*bytes) / SECTOR_BYTES);
 }
 
@@ -38,7 +38,13 @@ std::size_t DiskChunkSource::read(std::span<std::uint8_t> bytes) {
   const auto got = static_cast<std::int32_t>(read.delivered);
   // A read that was asked to end belongs to a sweep that ends: nothing to tell.
   if (read.interrupted) return read.delivered;
-  if (read.damaged) fault(disk_.lastError());
+  if (read.damaged) {
+    // Sectors lost only where the sweep does not look (a look-ahead past the
+    // end sector) are no fault of the sweep.
+    const std::int64_t lost = disk_.unreadable().before(lookedAtEnd()).sectors();
+    if (lost > lostLookedAt_ || got == 0) fault(disk_.lastError());
+    lostLookedAt_ = lost;
+  }
   const double wanted = std::clamp((endSector_ - sector_) * SECTOR_BYTES, 0.0, static_cast<double>(count));
   if (got < wanted && sourceEnd_ < 0) {
     // A read short: the end of the source. A read that began beyond it tells
@@ -55,11 +61,11 @@ void DiskChunkSource::fault(const QString& why) {
   if (firstFault_.isEmpty()) firstFault_ = why;
 }
 
-UnreadableSectors DiskChunkSource::unreadable() const {
-  // The sweep looks at no sector at or beyond the end sector.
-  const double end = std::clamp(std::ceil(endSector_), 0.0, 0x1p62);
-  return disk_.unreadable().before(static_cast<std::int64_t>(end));
+std::int64_t DiskChunkSource::lookedAtEnd() const {
+  return static_cast<std::int64_t>(std::clamp(std::ceil(lookedAtEnd_), 0.0, 0x1p62));
 }
+
+UnreadableSectors DiskChunkSource::unreadable() const { return disk_.unreadable().before(lookedAtEnd()); }
 
 void DiskChunkSource::willRead(double sector, std::size_t bytes) { disk_.adviseWillRead(sector, bytes); }
 

@@ -31,9 +31,12 @@ class DiskChunkSource : public ChunkSource {
   // (a sector that cannot be reached), and the device layer's text of the first.
   int faultyReads() const { return faultyReads_; }
   const QString& firstFault() const { return firstFault_; }
-  // The sectors before the end sector that could not be read or were skipped:
+  // The sectors the sweep looks at that could not be read or were skipped:
   // they were swept as zeros.
   UnreadableSectors unreadable() const;
+  // The sweep looks at sectors up to this one, past the end sector (the
+  // cluster sweep reads whole chunks from its start); by default the end sector.
+  void lookAtSectorsBefore(double sector) { lookedAtEnd_ = sector; }
   // The sector at which the source ended before the end sector; -1 when it did not.
   double sourceEnd() const { return sourceEnd_; }
   // The source's whole sectors as it measured when the sweep began; -1 when it
@@ -44,10 +47,13 @@ class DiskChunkSource : public ChunkSource {
   DiskAccess& disk_;
   const std::atomic<bool>* abandoned_;
   double endSector_;
+  double lookedAtEnd_;
+  std::int64_t lostLookedAt_ = 0;  // unreadable sectors the sweep looks at, as last counted
   QString source_;
   double sector_ = 0;
   bool placed_ = true;  // the last move reached sector_
   void fault(const QString& why);
+  std::int64_t lookedAtEnd() const;
 
   int faultyReads_ = 0;
   QString firstFault_;

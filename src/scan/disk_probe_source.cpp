@@ -16,7 +16,7 @@ std::int64_t DiskProbeSource::startAt(double sector) {
 }
 
 SourceRead DiskProbeSource::readAt(std::int64_t at, std::span<std::uint8_t> bytes) {
-  if (at < 0) return {0, true};  // a source that is not open has no position
+  if (at < 0 || stopped_) return {0, true};  // a source that is not open has no position
   disk_.clearError();
   disk_.SeekToSector(static_cast<double>(at / kSectorBytes));
   disk_.MoveForward(static_cast<std::uint32_t>(at % kSectorBytes));
@@ -29,6 +29,7 @@ SourceRead DiskProbeSource::readAt(std::int64_t at, std::span<std::uint8_t> byte
       const CarefulReader::Result read = disk_.ReadBytesAround(bytes.first(count), goOn_);
       got = read.delivered;
       ok = !read.interrupted;
+      stopped_ = read.interrupted;
       if (read.damaged && firstFault_.isEmpty()) firstFault_ = disk_.lastError();
     } else {
       std::int32_t delivered = 0;

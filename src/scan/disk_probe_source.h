@@ -15,7 +15,8 @@ class DiskAccess;
 class DiskProbeSource : public ProbeSource {
  public:
   // goOn: asked between the reads around failing sectors (they may take
-  // seconds each); false ends the read where it stands, as a failed one.
+  // seconds each); false ends the read where it stands, as a failed one, and
+  // no read after it reaches the source.
   explicit DiskProbeSource(DiskAccess& disk, CarefulReader::GoOn goOn = {}) : disk_(disk), goOn_(std::move(goOn)) {}
   std::int64_t startAt(double sector) override;
   SourceRead readAt(std::int64_t at, std::span<std::uint8_t> bytes) override;
@@ -26,6 +27,7 @@ class DiskProbeSource : public ProbeSource {
  private:
   DiskAccess& disk_;
   CarefulReader::GoOn goOn_;
+  bool stopped_ = false;
   QString firstFault_;
 };
 

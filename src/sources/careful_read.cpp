@@ -15,12 +15,14 @@ std::int64_t sectorsUpTo(std::int64_t byte) { return (byte + kSector - 1) / kSec
 
 }  // namespace
 
-bool CarefulReader::failed(std::int64_t at) {
-  if (++failuresInRow_ < kFailuresBeforeSkip) return false;
-  skipFrom_ = sectorsUpTo(at) * kSector;
-  skipUntil_ = skipFrom_ + nextSkipBytes_;
+void CarefulReader::failed(std::int64_t at) {
+  if (at != runEnd_) succeeded();
+  runEnd_ = std::min(sourceEnd_, alignDown(at, kSector) + kSector);
+  if (++failuresInRow_ < kFailuresBeforeSkip) return;
+  skipFrom_ = runEnd_;
+  skipUntil_ = std::min(sourceEnd_, skipFrom_ + nextSkipBytes_);
   nextSkipBytes_ = std::min(2 * nextSkipBytes_, kLongestSkipBytes);
-  return true;
+  runEnd_ = skipUntil_;
 }
 
 void CarefulReader::succeeded() {
@@ -55,17 +57,20 @@ CarefulReader::Result CarefulReader::read(std::int64_t offset, std::span<std::ui
     return result;
   };
 
-  // A read that fails loses the sector it failed at: it is not tried again.
-  // The next read starts at the sector after it, sector by sector up to the
-  // end of the failed read's 64 KiB piece, unless a skip starts there.
+  // A read that fails is not tried again: the system delivers a read up to
+  // the page of its cache that fails, so the sector it stopped at is lost. The
+  // sectors after it are read one by one up to the end of its 64 KiB piece,
+  // the next piece whole, and once a piece reads, the rest in one go again.
   std::int64_t sectorsUntil = -1;  // sector by sector up to this byte
-  const auto failedAt = [&](std::int64_t from, std::int64_t got, std::int64_t pieceEnd) {
+  bool wide = failuresInRow_ == 0;
+  const auto failedAt = [&](std::int64_t from, std::int64_t got) {
     const std::int64_t at = std::max(from, alignDown(from + got, kSector));
     if (at >= end) return end;
-    const std::int64_t next = std::min(end, alignDown(at, kSector) + kSector);
+    const std::int64_t next = std::min({end, alignDown(at, kSector) + kSector, std::max(sourceEnd_, at + 1)});
     lost(at, next);
-    sectorsUntil = pieceEnd;
-    failed(next);
+    if (at >= sectorsUntil) sectorsUntil = std::min(end, alignDown(at, kPieceBytes) + kPieceBytes);
+    wide = false;
+    failed(at);
     return next;
   };
 
@@ -77,14 +82,15 @@ CarefulReader::Result CarefulReader::read(std::int64_t offset, std::span<std::ui
       if (r.got > 0) succeeded();
       return ended(offset, r.got);
     }
-    const std::int64_t at = offset + static_cast<std::int64_t>(r.got);
-    pos = failedAt(offset, static_cast<std::int64_t>(r.got), std::min(end, alignDown(at, kPieceBytes) + kPieceBytes));
+    pos = failedAt(offset, static_cast<std::int64_t>(r.got));
   }
 
   while (pos < end) {
+    if (pos >= sourceEnd_) return ended(pos, 0);
     const std::int64_t sector = pos / kSector;
     if (const SectorRange* known = unreadable_.holding(sector)) {
       const std::int64_t to = std::min(end, known->end * kSector);
+      if (alignDown(pos, kSector) == runEnd_) runEnd_ = known->end * kSector;
       lost(pos, to);
       pos = to;
       continue;
@@ -97,8 +103,11 @@ CarefulReader::Result CarefulReader::read(std::int64_t offset, std::span<std::ui
       pos = to;
       continue;
     }
-    std::int64_t pieceEnd = std::min({end, alignDown(pos, kPieceBytes) + kPieceBytes, knownAt});
-    if (pos < sectorsUntil) pieceEnd = std::min(pieceEnd, alignDown(pos, kSector) + kSector);
+    std::int64_t pieceEnd = std::min(end, knownAt);
+    if (pos < sectorsUntil)
+      pieceEnd = std::min(pieceEnd, alignDown(pos, kSector) + kSector);
+    else if (!wide)
+      pieceEnd = std::min(pieceEnd, alignDown(pos, kPieceBytes) + kPieceBytes);
     if (pos < skipFrom_) pieceEnd = std::min(pieceEnd, skipFrom_);
 
     if (goOn && !goOn()) break;
@@ -106,12 +115,11 @@ CarefulReader::Result CarefulReader::read(std::int64_t offset, std::span<std::ui
     if (!r.failed) {
       if (r.got > 0) succeeded();
       if (static_cast<std::int64_t>(r.got) < pieceEnd - pos) return ended(pos, r.got);
+      if (pos >= sectorsUntil) wide = true;
       pos = pieceEnd;
       continue;
     }
-    // A piece read sector by sector ends where a piece of 64 KiB would.
-    const std::int64_t piece64 = std::min(end, alignDown(pos, kPieceBytes) + kPieceBytes);
-    pos = failedAt(pos, static_cast<std::int64_t>(r.got), pos < sectorsUntil ? sectorsUntil : piece64);
+    pos = failedAt(pos, static_cast<std::int64_t>(r.got));
   }
   result.interrupted = pos < end;
   result.delivered = static_cast<std::size_t>(pos - offset);

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <span>
 
 #include "sources/unreadable_sectors.h"
@@ -34,11 +35,14 @@ class CarefulReader {
   };
 
   static constexpr std::int64_t kPieceBytes = 64 * 1024;
-  // Failed reads in a row before the reader skips: more than the sectors of
-  // one 4 KiB page, which a system reading through its page cache loses whole.
-  static constexpr int kFailuresBeforeSkip = 16;
+  // Sectors that fail one after another before the reader skips: a bad 8 KiB
+  // database page, two 4 KiB pages of the system's cache, is not yet a bad area.
+  static constexpr int kFailuresBeforeSkip = 32;
   static constexpr std::int64_t kFirstSkipBytes = 64 * 1024;
   static constexpr std::int64_t kLongestSkipBytes = std::int64_t{1} << 30;
+
+  // The source's size in bytes, where known: no skip runs past it.
+  void setSourceBytes(std::int64_t bytes) { sourceEnd_ = bytes; }
 
   // Reads bytes.size() bytes from byte `offset` of the source on through readPiece.
   Result read(std::int64_t offset, std::span<std::uint8_t> bytes, const ReadPiece& readPiece, const GoOn& goOn = {});
@@ -47,9 +51,9 @@ class CarefulReader {
   const UnreadableSectors& unreadable() const { return unreadable_; }
 
  private:
-  // A read failed; the bytes from `at` on lie in a bad stretch. True when the
-  // reader skips from there.
-  bool failed(std::int64_t at);
+  // The sector from byte `at` on could not be read. Failures count as in a
+  // row only where each sector follows the last one lost or skipped.
+  void failed(std::int64_t at);
   void succeeded();
   // Nothing known to be unreadable, nor a skip, lies in bytes [from, to).
   bool unknownGround(std::int64_t from, std::int64_t to) const;
@@ -57,8 +61,10 @@ class CarefulReader {
   UnreadableSectors unreadable_;
   int failuresInRow_ = 0;
   std::int64_t nextSkipBytes_ = kFirstSkipBytes;
+  std::int64_t runEnd_ = -1;   // the byte after the last sector lost or skipped in a row
   std::int64_t skipFrom_ = 0;  // bytes [skipFrom_, skipUntil_) are not read
   std::int64_t skipUntil_ = 0;
+  std::int64_t sourceEnd_ = std::numeric_limits<std::int64_t>::max();
 };
 
 }  // namespace fendral

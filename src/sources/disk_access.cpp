@@ -1,5 +1,6 @@
 #include "sources/disk_access.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -41,7 +42,10 @@ bool DiskAccess::OpenDisk(const QString& path) {
     error_ = why;
     return false;
   }
-  open_[fd] = Source{resolved->file, resolved->device, 0, {}, {}};
+  Source& source = open_[fd] = Source{resolved->file, resolved->device, 0, {}, {}};
+  int sizeError = 0;
+  if (const auto bytes = posix::sourceBytes(fd, sizeError))
+    source.careful.setSourceBytes(static_cast<std::int64_t>(std::min<std::uint64_t>(*bytes, std::numeric_limits<std::int64_t>::max())));
   hDisk = fd;
   return true;
 }
@@ -83,7 +87,10 @@ bool DiskAccess::ReadBytes(std::int32_t count, std::uint8_t* buffer, std::int32_
 
 CarefulReader::Result DiskAccess::ReadBytesAround(std::span<std::uint8_t> bytes, const CarefulReader::GoOn& goOn) {
   Source* source = current();
-  if (!source) return {0, false, true};
+  if (!source) {
+    error_ = QStringLiteral("no source is open");
+    return {0, true, false};  // as a read that fails at once
+  }
   QString why;
   const CarefulReader::ReadPiece readPiece = [&](std::int64_t at, std::span<std::uint8_t> piece) {
     std::size_t got = 0;

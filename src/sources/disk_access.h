@@ -44,7 +44,8 @@ class DiskAccess {
   // around the sectors that fail (CarefulReader), which become zeros and are
   // added to unreadable(). Delivers up to the count or the end of the source,
   // unreadable sectors included; lastError() says why when some were among
-  // them. A read that does not fail costs what ReadBytes costs.
+  // them. A read that does not fail costs what ReadBytes costs. Nothing is
+  // delivered, and all counts as damaged, when no source is open.
   CarefulReader::Result ReadBytesAround(std::span<std::uint8_t> bytes, const CarefulReader::GoOn& goOn = {});
   // The sectors of the open source that ReadBytesAround could not read (or
   // skipped) since the source was opened.

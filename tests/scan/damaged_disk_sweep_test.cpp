@@ -50,6 +50,23 @@ std::vector<Row> rowsOf(const std::vector<Fragment>& fragments) {
   return rows;
 }
 
+// An image file of `sectors` zero sectors opened through a device whose
+// chosen sectors fail.
+struct FailingImage {
+  FailingImage(std::int64_t sectors, const std::vector<SectorRange>& failing)
+      : path(dir.filePath(QStringLiteral("disk.img"))), device(failing), tree(device.tree()), disk(tree) {
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(sectors * 512));
+    file.close();
+    EXPECT_TRUE(disk.OpenDisk(QStringLiteral("\\\\.\\") + path));
+  }
+  QTemporaryDir dir;
+  QString path;
+  FailingSectors device;
+  SystemTree tree;
+  DiskAccess disk;
+};
+
 struct CountingChunks : DiskChunkSource {
   using DiskChunkSource::DiskChunkSource;
   std::size_t read(std::span<std::uint8_t> bytes) override {
@@ -63,10 +80,11 @@ struct Swept {
   std::vector<Row> rows;
   UnreadableSectors unreadable;
   int chunkReads = 0;
+  int faultyReads = 0;
   std::int64_t deviceReads = 0;
 };
 
-Swept sweepFailing(const ScanImage& image, const std::vector<SectorRange>& failing) {
+Swept sweepFailing(const ScanImage& image, const std::vector<SectorRange>& failing, double endSector = kSectors) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("disk.img"));
   QFile file(path);
@@ -77,11 +95,12 @@ Swept sweepFailing(const ScanImage& image, const std::vector<SectorRange>& faili
   const SystemTree tree = device.tree();
   DiskAccess disk(tree);
   EXPECT_TRUE(disk.OpenDisk(QStringLiteral("\\\\.\\") + path));
-  CountingChunks chunks(disk, kSectors, path);
+  CountingChunks chunks(disk, endSector, path);
   Swept swept;
-  swept.rows = rowsOf(test::sweepSource(chunks, test::inputsForSource(kSectors)));
+  swept.rows = rowsOf(test::sweepSource(chunks, test::inputsForSource(endSector)));
   swept.unreadable = chunks.unreadable();
   swept.chunkReads = chunks.calls;
+  swept.faultyReads = chunks.faultyReads();
   swept.deviceReads = device.reads();
   return swept;
 }
@@ -134,25 +153,36 @@ TEST(DamagedDiskSweepTest, ASweepWithoutFailuresReadsEachChunkOnce) {
   EXPECT_EQ(swept.rows, sweepZeroed(pagesImage(), {}));
 }
 
+// The last chunk reads a page's worth past the end sector; a sector that
+// fails there is none the sweep looks at.
+TEST(DamagedDiskSweepTest, ASectorLostPastTheEndSectorIsNoFault) {
+  const Swept swept = sweepFailing(pagesImage(), {{60'005, 60'006}}, 60'000);
+  EXPECT_EQ(swept.faultyReads, 0);
+  EXPECT_TRUE(swept.unreadable.empty());
+}
+
+// A skip stops where the source ends: no sector past it is named, and the
+// source is still seen to end there.
+TEST(DamagedDiskSweepTest, ASkipEndsWhereTheSourceEnds) {
+  FailingImage image(2048, {{1024, 2048}});
+  DiskChunkSource chunks(image.disk, 8192, image.path);
+  std::vector<std::uint8_t> bytes(8192 * 512);
+  chunks.seekToSector(0);
+  EXPECT_EQ(chunks.read(bytes), 2048u * 512);
+  EXPECT_EQ(chunks.unreadable().ranges(), (std::vector<SectorRange>{{1024, 2048}}));
+  EXPECT_EQ(chunks.sourceEnd(), 2048);
+}
+
 // The window closing while a sweep waits for a read around a bad stretch:
 // the read ends at its next step, not after the stretch.
 TEST(DamagedDiskSweepTest, AReadAroundBadSectorsEndsOnceTheSweepIsAbandoned) {
-  QTemporaryDir dir;
-  const QString path = dir.filePath(QStringLiteral("disk.img"));
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  ASSERT_TRUE(file.resize(kSectors * 512));
-  file.close();
-  const FailingSectors device({{100, 30'000}});
-  const SystemTree tree = device.tree();
-  DiskAccess disk(tree);
-  ASSERT_TRUE(disk.OpenDisk(QStringLiteral("\\\\.\\") + path));
+  FailingImage image(kSectors, {{100, 30'000}});
   std::atomic<bool> closing{true};
-  DiskChunkSource chunks(disk, kSectors, path, &closing);
+  DiskChunkSource chunks(image.disk, kSectors, image.path, &closing);
   std::vector<std::uint8_t> bytes(16 << 20);
   chunks.seekToSector(0);
   EXPECT_LT(chunks.read(bytes), bytes.size());
-  EXPECT_EQ(device.reads(), 1);
+  EXPECT_EQ(image.device.reads(), 1);
 }
 
 // The status box names the first ten stretches and how many there are.

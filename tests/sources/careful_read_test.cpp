@@ -110,14 +110,17 @@ TEST(CarefulReaderTest, OnlyTheSectorsThatFailAreLost) {
       {"a 4 KiB page, which a page cache loses whole", {{800, 808}}},
       {"across a 64 KiB piece boundary", {{126, 131}}},
       {"two stretches", {{7, 9}, {3000, 3008}}},
-      {"fifteen sectors in a row, short of a skip", {{2000, 2015}}},
+      {"sectors in a row, one short of a skip", {{2000, 2000 + CarefulReader::kFailuresBeforeSkip - 1}}},
+      {"as many again, but not in a row", {{100, 100 + CarefulReader::kFailuresBeforeSkip - 1}, {200, 201}}},
       {"a read that starts inside a sector", {{5, 6}}, 4096, 700, 8192},
       {"the source ends after a failing sector", {{500, 501}}, 1000},
+      {"the source ends inside a stretch long enough to be skipped", {{600, 1000}}, 1000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     NumberedSource source{c.sourceSectors * kSector, c.failing};
     CarefulReader reader;
+    reader.setSourceBytes(source.size);
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(c.bytes), 0xEE);
     const auto read = reader.read(c.offset, bytes, source.reader());
     const std::int64_t delivered = std::min(c.bytes, c.sourceSectors * kSector - c.offset);
@@ -167,6 +170,37 @@ TEST(CarefulReaderTest, ALargeBadStretchIsSkippedInGrowingSteps) {
   EXPECT_LE(lost.end - badEnd, badEnd - badFirst);
   // Each skip is tried once at its end: a failure there is where the stretch went on.
   for (const std::int64_t stop : source.failedAt) EXPECT_LT(stop, badEnd * kSector);
+}
+
+// Failures count as in a row only where each sector follows the last one
+// lost: the reads of a report's pages lie far apart.
+TEST(CarefulReaderTest, FailuresFarApartDoNotAddUpToASkip) {
+  // One sector short of a skip in the first read, one more in the second.
+  const std::int64_t page = CarefulReader::kFailuresBeforeSkip;
+  NumberedSource source{16 * kMiB, {{1, page}, {2056, 2057}}};
+  CarefulReader reader;
+  reader.setSourceBytes(source.size);
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(page * kSector));
+  reader.read(0, bytes, source.reader());
+  reader.read(kMiB, bytes, source.reader());
+  EXPECT_EQ(reader.unreadable().ranges(), (std::vector<SectorRange>{{1, page}, {2056, 2057}}));
+  EXPECT_TRUE(holdsAllBut(bytes, kMiB, reader.unreadable()));
+}
+
+// A skip that reaches into the next chunk: the chunk is read in a few reads
+// once the first piece after the skip reads, not in pieces to its end.
+TEST(CarefulReaderTest, AfterASkipTheRestIsReadInOneGo) {
+  NumberedSource source{64 * kMiB, {{100, 200}}};
+  CarefulReader reader;
+  reader.setSourceBytes(source.size);
+  std::vector<std::uint8_t> first(160 * kSector);
+  reader.read(0, first, source.reader());
+  ASSERT_GE(reader.unreadable().ranges().back().end, 160) << "the skip reaches past the first read";
+  const std::int64_t readsBefore = source.reads;
+  std::vector<std::uint8_t> chunk(16 * kMiB);
+  reader.read(160 * kSector, chunk, source.reader());
+  EXPECT_LE(source.reads - readsBefore, 4);
+  EXPECT_TRUE(holdsAllBut(chunk, 160 * kSector, reader.unreadable()));
 }
 
 // Stopping a sweep must not wait for the slow reads of a whole bad stretch.

@@ -54,6 +54,8 @@ QString ClusterRoad::sweep(const QString& source, ClusterPageTest test) {
   // Reads at or beyond the sweep length are not faulty when they stop short.
   // Made before the sweep: its reader thread reads through it until the sweep ends.
   DiskChunkSource chunks(scanDisk, plan.SweepLength, source, &w_.closing);
+  // Its chunks run from the start sector, past the sweep length when the start is above 0.
+  chunks.lookAtSectorsBefore(ClusterPlan::probeSector(plan.Start, plan.LastChunk + 1, 0));
   // The chunk is made before the first read: memory that a system may not give.
   std::int64_t c = 0;
   try {
