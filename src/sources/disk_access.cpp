@@ -43,9 +43,12 @@ bool DiskAccess::OpenDisk(const QString& path) {
     return false;
   }
   Source& source = open_[fd] = Source{resolved->file, resolved->device, 0, {}, {}};
+  // Reads around bad sectors never skip past the end of the source.
   int sizeError = 0;
-  if (const auto bytes = posix::sourceBytes(fd, sizeError))
-    source.careful.setSourceBytes(static_cast<std::int64_t>(std::min<std::uint64_t>(*bytes, std::numeric_limits<std::int64_t>::max())));
+  if (const auto bytes = posix::sourceBytes(fd, sizeError)) {
+    constexpr std::uint64_t kLargest = std::numeric_limits<std::int64_t>::max();
+    source.careful.setSourceBytes(static_cast<std::int64_t>(std::min(*bytes, kLargest)));
+  }
   hDisk = fd;
   return true;
 }
