@@ -67,6 +67,8 @@ std::int64_t DiskChunkSource::lookedAtEnd() const {
 
 UnreadableSectors DiskChunkSource::unreadable() const { return disk_.unreadable().before(lookedAtEnd()); }
 
+UnreadableSectors DiskChunkSource::skipped() const { return disk_.skipped().before(lookedAtEnd()); }
+
 void DiskChunkSource::willRead(double sector, std::size_t bytes) { disk_.adviseWillRead(sector, bytes); }
 
 }  // namespace fendral

@@ -34,6 +34,8 @@ class DiskChunkSource : public ChunkSource {
   // The sectors the sweep looks at that could not be read or were skipped:
   // they were swept as zeros.
   UnreadableSectors unreadable() const;
+  // Those of them never tried: they lie inside a bad area, between its probes.
+  UnreadableSectors skipped() const;
   // The sweep looks at sectors up to this one, past the end sector (the
   // cluster sweep reads whole chunks from its start); by default the end sector.
   void lookAtSectorsBefore(double sector) { lookedAtEnd_ = sector; }

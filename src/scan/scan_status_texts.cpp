@@ -28,8 +28,10 @@ QString faultyChunksText(int chunks, const QString& firstError) {
          firstError;
 }
 
-QString unreadableSectorsText(const UnreadableSectors& sectors, const QString& firstError) {
-  // Enough ranges to find the bad stretches on the disk, not so many that the status box drowns.
+namespace {
+
+// Enough ranges to find the bad stretches on the disk, not so many that the status box drowns.
+QString namedRanges(const UnreadableSectors& sectors) {
   constexpr std::size_t kRangesNamed = 10;
   const auto& ranges = sectors.ranges();
   QStringList named;
@@ -39,10 +41,22 @@ QString unreadableSectorsText(const UnreadableSectors& sectors, const QString& f
     if (r.end - r.first > 1) range += QStringLiteral("–") + decimalText(static_cast<double>(r.end - 1));
     named << range;
   }
-  QString text = QStringLiteral("扫描已结束，但有") + spacedDecimalText(static_cast<double>(sectors.sectors())) +
-                 QStringLiteral(" 个扇区无法读取，这些扇区按 0 扫描：") + named.join(QStringLiteral("、"));
+  QString text = named.join(QStringLiteral("、"));
   if (ranges.size() > kRangesNamed)
     text += QStringLiteral("等") + spacedDecimalText(static_cast<double>(ranges.size())) + QStringLiteral(" 处");
+  return text;
+}
+
+}  // namespace
+
+QString unreadableSectorsText(const UnreadableSectors& sectors, const QString& firstError,
+                              const UnreadableSectors& skipped) {
+  QString text = QStringLiteral("扫描已结束，但有") + spacedDecimalText(static_cast<double>(sectors.sectors())) +
+                 QStringLiteral(" 个扇区无法读取，这些扇区按 0 扫描：") + namedRanges(sectors);
+  // A bad area is probed, not read sector by sector: what lay between the probes may yet read.
+  if (!skipped.empty())
+    text += QStringLiteral("。其中") + spacedDecimalText(static_cast<double>(skipped.sectors())) +
+            QStringLiteral(" 个扇区位于坏区中，没有尝试读取：") + namedRanges(skipped);
   return text + QStringLiteral("。第一个错误：") + firstError;
 }
 

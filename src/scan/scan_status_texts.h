@@ -17,9 +17,11 @@ QString sourceEndsText(const QString& source, double sector, double endSector);
 // `sectors` sectors: no sector was scanned.
 QString startBeyondSourceText(const QString& source, double sectors, double startSector);
 QString faultyChunksText(int chunks, const QString& firstError);
-// The sectors that could not be read, or were skipped in a bad stretch: how
-// many, the first ranges of them, and why the first read failed.
-QString unreadableSectorsText(const UnreadableSectors& sectors, const QString& firstError);
+// The sectors that could not be read, or were skipped in a bad area: how
+// many, the first ranges of them, those of them never tried (skipped, a
+// subset), and why the first read failed.
+QString unreadableSectorsText(const UnreadableSectors& sectors, const QString& firstError,
+                              const UnreadableSectors& skipped = {});
 // The memory of a sweep's chunks (chunkBytes each) could not be had. stoppedAt:
 // the sector of the chunk the sweep stopped at, below 0 when it swept none.
 // byLookAhead: the look-ahead box sizes the chunk, and a smaller one needs less.

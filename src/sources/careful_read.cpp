@@ -1,6 +1,7 @@
 #include "sources/careful_read.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "sources/disk_geometry.h"
 
@@ -9,121 +10,229 @@ namespace fendral {
 namespace {
 
 constexpr std::int64_t kSector = kSectorBytes;
+// Far beyond any disk, and far from overflowing a byte offset.
+constexpr std::int64_t kLongestStep = std::int64_t{1} << 52;
 
 std::int64_t alignDown(std::int64_t byte, std::int64_t unit) { return byte / unit * unit; }
 std::int64_t sectorsUpTo(std::int64_t byte) { return (byte + kSector - 1) / kSector; }
 
 }  // namespace
 
-void CarefulReader::failed(std::int64_t at) {
-  if (at != runEnd_) succeeded();
-  runEnd_ = std::min(sourceEnd_, alignDown(at, kSector) + kSector);
-  if (++failuresInRow_ < kFailuresBeforeSkip) return;
-  skipFrom_ = runEnd_;
-  skipUntil_ = std::min(sourceEnd_, skipFrom_ + nextSkipBytes_);
-  nextSkipBytes_ = std::min(2 * nextSkipBytes_, kLongestSkipBytes);
-  runEnd_ = skipUntil_;
+struct CarefulReader::Request {
+  std::int64_t offset;
+  std::int64_t end;
+  std::span<std::uint8_t> bytes;
+  const ReadPiece& readPiece;
+  const GoOn& goOn;
+  Result result{};
+  std::vector<std::uint8_t> probe{};  // a block read only to learn whether it reads
+
+  std::span<std::uint8_t> piece(std::int64_t from, std::int64_t to) {
+    return bytes.subspan(static_cast<std::size_t>(from - offset), static_cast<std::size_t>(to - from));
+  }
+  bool mayGoOn() {
+    if (!goOn || goOn()) return true;
+    result.interrupted = true;
+    return false;
+  }
+};
+
+void CarefulReader::setBlockBytes(std::int64_t bytes) {
+  block_ = std::max(kSector, alignDown(bytes, kSector));
 }
 
-void CarefulReader::succeeded() {
-  failuresInRow_ = 0;
-  nextSkipBytes_ = kFirstSkipBytes;
+bool CarefulReader::inBadArea(std::int64_t at) const {
+  return areaFailures_ > 0 && at >= areaStart_ && at < areaEnd_ + kAreaGapBytes;
 }
 
-bool CarefulReader::unknownGround(std::int64_t from, std::int64_t to) const {
-  if (skipFrom_ < to && from < skipUntil_) return false;
-  const std::int64_t first = from / kSector;
-  if (unreadable_.holding(first)) return false;
+bool CarefulReader::nearUnreadable(std::int64_t from, std::int64_t to) const {
+  const std::int64_t first = std::max<std::int64_t>(0, from - kCacheReachBytes) / kSector;
+  if (unreadable_.holding(first)) return true;
   const std::int64_t next = unreadable_.nextStartAfter(first);
-  return next < 0 || next * kSector >= to;
+  return next >= 0 && next * kSector < to + kCacheReachBytes;
+}
+
+std::int64_t CarefulReader::lastBlockStart() const { return alignDown(sourceEnd_ - 1, block_); }
+
+void CarefulReader::lose(Request& request, std::int64_t from, std::int64_t to, bool tried) {
+  to = std::min(to, sourceEnd_);  // nothing past the end is named
+  if (to <= from) return;
+  const std::int64_t first = from / kSector;
+  const std::int64_t end = sectorsUpTo(to);
+  if (!tried) {
+    // Blocks that failed while halving back lie among the skipped ones.
+    std::int64_t at = first;
+    while (at < end) {
+      if (const SectorRange* failed = unreadable_.holding(at)) {
+        at = failed->end;
+        continue;
+      }
+      const std::int64_t next = unreadable_.nextStartAfter(at);
+      const std::int64_t stop = next < 0 ? end : std::min(end, next);
+      skipped_.add(at, stop);
+      at = stop;
+    }
+  }
+  unreadable_.add(first, end);
+  const std::int64_t zeroFrom = std::max(from, request.offset);
+  const std::int64_t zeroTo = std::min(to, request.end);
+  if (zeroFrom < zeroTo) {
+    std::ranges::fill(request.piece(zeroFrom, zeroTo), std::uint8_t{0});
+    request.result.damaged = true;
+  }
+}
+
+std::int64_t CarefulReader::blockFailed(Request& request, std::int64_t at) {
+  const std::int64_t start = alignDown(at, block_);
+  const std::int64_t next = start + block_;
+  lose(request, start, next, true);
+  request.result.damaged = true;
+  if (!(areaFailures_ > 0 && start >= areaEnd_ && start < areaEnd_ + kAreaGapBytes)) {
+    areaStart_ = start;
+    areaFailures_ = 0;
+    step_ = kFirstSkipBytes;
+    halved_ = false;
+  }
+  ++areaFailures_;
+  areaEnd_ = next;
+  if (areaFailures_ < kFailuresBeforeSkip) {
+    // The blocks after a failure up to the end of its piece are read one by one.
+    const bool inWindow = next >= blocksFrom_ && next < blocksUntil_;
+    blocksUntil_ = std::max(inWindow ? blocksUntil_ : 0, alignDown(start, pieceBytes()) + pieceBytes());
+    blocksFrom_ = next;
+    return next;
+  }
+  return probeAhead(request, start);
+}
+
+std::int64_t CarefulReader::probeAhead(Request& request, std::int64_t lastFailed) {
+  request.probe.resize(static_cast<std::size_t>(block_));
+  for (;;) {
+    std::int64_t at = std::min(alignDown(lastFailed + step_, block_), lastBlockStart());
+    step_ = std::min(2 * step_, kLongestStep);
+    if (at <= lastFailed) {
+      // The area runs to the end of the source.
+      lose(request, lastFailed + block_, sourceEnd_, false);
+      areaEnd_ = sourceEnd_;
+      return sourceEnd_;
+    }
+    if (!unreadable_.holding(at / kSector)) {
+      if (!request.mayGoOn()) return -1;
+      const PieceRead r = request.readPiece(at, request.probe, true);
+      if (!r.failed && r.got == 0) {
+        // The source ends before the probe: it is shorter than it said.
+        sourceEnd_ = at;
+        continue;
+      }
+      if (!r.failed) {
+        const std::int64_t resume = halved_ ? at : halveBack(request, lastFailed, at);
+        // Where the area went on after being halved back to once, the
+        // failures lie too close to find each end: what lies before the probe is skipped.
+        halved_ = true;
+        lose(request, lastFailed + block_, resume, false);
+        areaEnd_ = resume;
+        blocksFrom_ = resume;
+        blocksUntil_ = resume + kAreaGapBytes;
+        return resume;
+      }
+      ++areaFailures_;
+      lose(request, at, at + block_, true);
+    }
+    lose(request, lastFailed + block_, at, false);
+    lastFailed = at;
+    areaEnd_ = at + block_;
+  }
+}
+
+std::int64_t CarefulReader::halveBack(Request& request, std::int64_t lo, std::int64_t hi) {
+  while (hi - lo > block_) {
+    const std::int64_t mid = lo + alignDown((hi - lo) / 2, block_);
+    if (unreadable_.holding(mid / kSector)) {
+      lo = mid;
+      continue;
+    }
+    if (!request.mayGoOn()) return hi;
+    const PieceRead r = request.readPiece(mid, request.probe, true);
+    if (r.failed) {
+      ++areaFailures_;
+      lose(request, mid, mid + block_, true);
+      lo = mid;
+    } else {
+      hi = mid;
+    }
+  }
+  return hi;
 }
 
 CarefulReader::Result CarefulReader::read(std::int64_t offset, std::span<std::uint8_t> bytes,
                                           const ReadPiece& readPiece, const GoOn& goOn) {
-  const std::int64_t end = offset + static_cast<std::int64_t>(bytes.size());
-  Result result;
-  const auto piece = [&](std::int64_t from, std::int64_t to) {
-    return bytes.subspan(static_cast<std::size_t>(from - offset), static_cast<std::size_t>(to - from));
-  };
-  // Bytes [from, to) lie in sectors that could not be read, or were skipped.
-  const auto lost = [&](std::int64_t from, std::int64_t to) {
-    unreadable_.add(from / kSector, sectorsUpTo(to));
-    std::ranges::fill(piece(from, to), std::uint8_t{0});
-    result.damaged = true;
-  };
-  // The source ended `got` bytes after `at`.
-  const auto ended = [&](std::int64_t at, std::size_t got) {
-    result.delivered = static_cast<std::size_t>(at - offset) + got;
-    return result;
-  };
-
-  // A read that fails is not tried again: the system delivers a read up to
-  // the page of its cache that fails, so the sector it stopped at is lost. The
-  // sectors after it are read one by one up to the end of its 64 KiB piece,
-  // the next piece whole, and once a piece reads, the rest in one go again.
-  std::int64_t sectorsUntil = -1;  // sector by sector up to this byte
-  bool wide = failuresInRow_ == 0;
-  const auto failedAt = [&](std::int64_t from, std::int64_t got) {
-    const std::int64_t at = std::max(from, alignDown(from + got, kSector));
-    if (at >= end) return end;
-    const std::int64_t next = std::min({end, alignDown(at, kSector) + kSector, std::max(sourceEnd_, at + 1)});
-    lost(at, next);
-    if (at >= sectorsUntil) sectorsUntil = std::min(end, alignDown(at, kPieceBytes) + kPieceBytes);
-    wide = false;
-    failed(at);
-    return next;
-  };
-
+  Request request{offset, offset + static_cast<std::int64_t>(bytes.size()), bytes, readPiece, goOn};
+  const std::int64_t end = request.end;
+  const std::int64_t piece = pieceBytes();
+  bool failedHere = false;  // the rest of this stretch is read around a failure
+  // Bytes before this are read in pieces: a failure lies among them that no
+  // piece has found yet, or one was just found.
+  std::int64_t piecesUntil = 0;
   std::int64_t pos = offset;
-  if (unknownGround(offset, end)) {
-    // The one read a source that reads well is given.
-    const PieceRead r = readPiece(offset, bytes);
-    if (!r.failed) {
-      if (r.got > 0) succeeded();
-      return ended(offset, r.got);
-    }
-    pos = failedAt(offset, static_cast<std::int64_t>(r.got));
-  }
-
   while (pos < end) {
-    if (pos >= sourceEnd_) return ended(pos, 0);
+    if (pos >= sourceEnd_) break;
     const std::int64_t sector = pos / kSector;
     if (const SectorRange* known = unreadable_.holding(sector)) {
-      const std::int64_t to = std::min(end, known->end * kSector);
-      if (alignDown(pos, kSector) == runEnd_) runEnd_ = known->end * kSector;
-      lost(pos, to);
+      const std::int64_t to = std::min({end, known->end * kSector, sourceEnd_});
+      std::ranges::fill(request.piece(pos, to), std::uint8_t{0});
+      request.result.damaged = true;
       pos = to;
       continue;
     }
     const std::int64_t nextKnown = unreadable_.nextStartAfter(sector);
-    const std::int64_t knownAt = nextKnown >= 0 ? nextKnown * kSector : end;
-    if (pos >= skipFrom_ && pos < skipUntil_) {
-      const std::int64_t to = std::min({end, skipUntil_, knownAt});
-      lost(pos, to);
-      pos = to;
-      continue;
-    }
-    std::int64_t pieceEnd = std::min(end, knownAt);
-    if (pos < sectorsUntil)
-      pieceEnd = std::min(pieceEnd, alignDown(pos, kSector) + kSector);
-    else if (!wide)
-      pieceEnd = std::min(pieceEnd, alignDown(pos, kPieceBytes) + kPieceBytes);
-    if (pos < skipFrom_) pieceEnd = std::min(pieceEnd, skipFrom_);
+    std::int64_t stop = std::min(end, nextKnown >= 0 ? nextKnown * kSector : end);
+    const bool blockwise = pos >= blocksFrom_ && pos < blocksUntil_;
+    const bool inPieces = !blockwise && pos < piecesUntil;
+    if (blockwise)
+      stop = std::min(stop, alignDown(pos, block_) + block_);
+    else if (inPieces)
+      stop = std::min(stop, alignDown(pos, piece) + piece);
 
-    if (goOn && !goOn()) break;
-    const PieceRead r = readPiece(pos, piece(pos, pieceEnd));
+    if (!request.mayGoOn()) break;
+    const bool around = failedHere || inBadArea(pos) || nearUnreadable(pos, stop);
+    const PieceRead r = readPiece(pos, request.piece(pos, stop), around);
     if (!r.failed) {
-      if (r.got > 0) succeeded();
-      if (static_cast<std::int64_t>(r.got) < pieceEnd - pos) return ended(pos, r.got);
-      if (pos >= sectorsUntil) wide = true;
-      pos = pieceEnd;
+      if (static_cast<std::int64_t>(r.got) < stop - pos) {
+        pos += static_cast<std::int64_t>(r.got);  // the source ends here
+        break;
+      }
+      pos = stop;
       continue;
     }
-    pos = failedAt(pos, static_cast<std::int64_t>(r.got));
+    failedHere = true;
+    // The bytes before the failure were delivered; it lies in what follows.
+    const std::int64_t from = std::max(pos, alignDown(pos + static_cast<std::int64_t>(r.got), block_));
+    if (from >= end) {
+      pos = end;
+      break;
+    }
+    if (alignDown(from, block_) == alignDown(stop - 1, block_)) {
+      const std::int64_t resume = blockFailed(request, from);
+      if (resume < 0) {
+        pos = alignDown(from, block_) + block_;
+        break;
+      }
+      pos = resume;
+    } else if (blockwise || inPieces) {
+      // A piece failed: its blocks one by one, then one more piece.
+      blocksFrom_ = from;
+      blocksUntil_ = std::min(stop, alignDown(from, piece) + piece);
+      piecesUntil = blocksUntil_ + piece;
+      pos = from;
+    } else {
+      // Somewhere after what it delivered: found piece by piece.
+      piecesUntil = stop;
+      pos = from;
+    }
   }
-  result.interrupted = pos < end;
-  result.delivered = static_cast<std::size_t>(pos - offset);
-  return result;
+  pos = std::clamp(pos, offset, end);
+  request.result.delivered = static_cast<std::size_t>(pos - offset);
+  return request.result;
 }
 
 }  // namespace fendral

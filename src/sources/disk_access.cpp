@@ -1,6 +1,7 @@
 #include "sources/disk_access.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <limits>
 
@@ -21,7 +22,13 @@ constexpr std::int64_t k2To32 = std::int64_t{1} << 32;
 DiskAccess::DiskAccess(const SystemTree& tree) : tree_(tree) {}
 
 DiskAccess::~DiskAccess() {
-  for (const auto& [fd, source] : open_) posix::closeSource(fd);
+  for (auto& [fd, source] : open_) closeSource(fd, source);
+}
+
+bool DiskAccess::closeSource(int fd, Source& source) {
+  if (source.aroundFd >= 0) posix::closeSource(source.aroundFd);
+  source.aroundFd = -1;
+  return posix::closeSource(fd);
 }
 
 DiskAccess::Source* DiskAccess::current() {
@@ -42,7 +49,9 @@ bool DiskAccess::OpenDisk(const QString& path) {
     error_ = why;
     return false;
   }
-  Source& source = open_[fd] = Source{resolved->file, resolved->device, 0, {}, {}};
+  const std::int64_t block = tree_.logicalBlockBytes(fd);
+  Source& source = open_[fd] = Source{resolved->file, resolved->device || block > 0, 0, {}, {}};
+  source.careful.setBlockBytes(block > 0 ? block : kSectorBytes);
   // Reads around bad sectors never skip past the end of the source.
   int sizeError = 0;
   if (const auto bytes = posix::sourceBytes(fd, sizeError)) {
@@ -54,9 +63,37 @@ bool DiskAccess::OpenDisk(const QString& path) {
 }
 
 bool DiskAccess::CloseDisk() {
-  if (!current()) return false;
+  Source* source = current();
+  if (!source) return false;
+  const bool closed = closeSource(hDisk, *source);
   open_.erase(hDisk);
-  return posix::closeSource(hDisk);
+  return closed;
+}
+
+void DiskAccess::openAround(Source& source, bool direct) {
+  source.aroundOpened = true;
+  if (source.aroundFd >= 0) posix::closeSource(source.aroundFd);
+  int why = 0;
+  source.aroundFd = direct ? tree_.reopenSource(hDisk, true, why) : -1;
+  source.directAlign = 0;
+  if (source.aroundFd >= 0)
+    source.directAlign = std::max(source.careful.blockBytes(), posix::directAlignment(source.aroundFd));
+  else  // a file system without direct reads: through the cache with read-ahead off
+    source.aroundFd = tree_.reopenSource(hDisk, false, why);
+}
+
+bool DiskAccess::readOf(Source& source, bool around, std::int64_t offset, std::uint8_t* buffer, std::size_t count,
+                        std::size_t& got, int& errorNumber) {
+  if (!source.device && !around)
+    return tree_.readSource({hDisk, offset, buffer, count, 0}, got, errorNumber);
+  if (!source.aroundOpened) openAround(source, true);
+  const int fd = source.aroundFd >= 0 ? source.aroundFd : hDisk;
+  const bool ok = tree_.readSource({fd, offset, buffer, count, source.directAlign}, got, errorNumber);
+  if (ok || errorNumber != EINVAL || source.directAlign == 0) return ok;
+  // The file system refuses this direct read: no damage, the cache must do.
+  openAround(source, false);
+  return tree_.readSource({source.aroundFd >= 0 ? source.aroundFd : hDisk, offset, buffer, count, 0}, got,
+                          errorNumber);
 }
 
 bool DiskAccess::GetDiskGeometry() {
@@ -80,7 +117,7 @@ bool DiskAccess::ReadBytes(std::int32_t count, std::uint8_t* buffer, std::int32_
   if (!source || count < 0 || (count > 0 && !buffer)) return false;
   std::size_t got = 0;
   int why = 0;
-  const bool ok = tree_.readSource(hDisk, source->position, buffer, static_cast<std::size_t>(count), got, why);
+  const bool ok = readOf(*source, false, source->position, buffer, static_cast<std::size_t>(count), got, why);
   source->position += static_cast<std::int64_t>(got);
   bytesRead = static_cast<std::int32_t>(got);
   if (!ok)
@@ -94,18 +131,24 @@ CarefulReader::Result DiskAccess::ReadBytesAround(std::span<std::uint8_t> bytes,
     error_ = QStringLiteral("no source is open");
     return {0, true, false};  // as a read that fails at once
   }
+  // A failed read of more than a block tells only that something after the
+  // bytes it delivered failed; the first failed read of one block tells where.
   QString why;
-  const CarefulReader::ReadPiece readPiece = [&](std::int64_t at, std::span<std::uint8_t> piece) {
+  QString whyOfBlock;
+  const std::int64_t block = source->careful.blockBytes();
+  const CarefulReader::ReadPiece readPiece = [&](std::int64_t at, std::span<std::uint8_t> piece, bool around) {
     std::size_t got = 0;
     int errorNumber = 0;
-    const bool ok = tree_.readSource(hDisk, at, piece.data(), piece.size(), got, errorNumber);
-    if (!ok && why.isEmpty())
-      why = posix::errorText(source->path + QStringLiteral(" at byte ") +
-                                 QString::number(at + static_cast<std::int64_t>(got)),
-                             errorNumber);
+    const bool ok = readOf(*source, around, at, piece.data(), piece.size(), got, errorNumber);
+    const bool ofBlock = static_cast<std::int64_t>(piece.size()) <= block;
+    if (!ok && (ofBlock ? whyOfBlock : why).isEmpty())
+      (ofBlock ? whyOfBlock : why) = posix::errorText(
+          source->path + QStringLiteral(" at byte ") + QString::number(at + static_cast<std::int64_t>(got)),
+          errorNumber);
     return PieceRead{got, !ok};
   };
   const CarefulReader::Result read = source->careful.read(source->position, bytes, readPiece, goOn);
+  if (!whyOfBlock.isEmpty()) why = whyOfBlock;
   source->position += static_cast<std::int64_t>(read.delivered);
   if (read.damaged) {
     // A read that met only sectors found earlier has no reason of its own.
@@ -121,9 +164,21 @@ const UnreadableSectors& DiskAccess::unreadable() const {
   return it == open_.end() ? none : it->second.careful.unreadable();
 }
 
+const UnreadableSectors& DiskAccess::skipped() const {
+  static const UnreadableSectors none;
+  const auto it = open_.find(hDisk);
+  return it == open_.end() ? none : it->second.careful.skipped();
+}
+
 void DiskAccess::adviseWillRead(double s, std::uint64_t bytes) {
-  if (!current() || !(s >= 0 && s < 0x1p54)) return;  // byte offsets within 2^63
-  posix::adviseWillRead(hDisk, static_cast<std::int64_t>(s) * kSectorBytes, bytes);
+  const Source* source = current();
+  if (!source || !(s >= 0 && s < 0x1p54)) return;  // byte offsets within 2^63
+  const std::int64_t at = static_cast<std::int64_t>(s) * kSectorBytes;
+  // Direct reads would read it again; a bad area is read block by block.
+  if (source->device || source->careful.inBadArea(at) ||
+      source->careful.nearUnreadable(at, at + static_cast<std::int64_t>(std::min<std::uint64_t>(bytes, 1ULL << 62))))
+    return;
+  posix::adviseWillRead(hDisk, at, bytes);
 }
 
 bool DiskAccess::movePointer(std::int32_t low, std::int32_t high, Origin origin) {

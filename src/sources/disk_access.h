@@ -50,13 +50,16 @@ class DiskAccess {
   // The sectors of the open source that ReadBytesAround could not read (or
   // skipped) since the source was opened.
   const UnreadableSectors& unreadable() const;
+  // Those of them it never tried: they lie inside a bad area, between its probes.
+  const UnreadableSectors& skipped() const;
   // Moves hDisk to the byte offset of sector s (512 bytes), by blocks of 2^23
   // sectors. A sector that cannot be reached (negative, -0.5 included, or at
   // 2^54 and beyond) moves nothing and says why: false then, and a caller
   // reads nothing there.
   bool SeekToSector(double s);
   // The bytes from sector s on will be read soon: a disk may start on them.
-  // A hint only, which moves and reads nothing.
+  // A hint only, which moves and reads nothing; not given for a source read
+  // past the system's cache, nor inside a bad area.
   void adviseWillRead(double s, std::uint64_t bytes);
   // Moves hDisk forward by a byte count from where it stands (SetFilePointer
   // from the current position, high part 0).
@@ -85,13 +88,26 @@ class DiskAccess {
 
  private:
   enum class Origin { Begin, Current };
+  // A volume or disk is read past the system's cache, every read: its cache
+  // reads in folios of up to 128 KiB or more, and one bad sector fails every
+  // buffered read of its folio, each costing hundreds of failed reads of the
+  // device. An image file keeps the cache (a cached image reads at memory
+  // speed) but for the reads around a failure.
   struct Source {
     QString path;
     bool device = false;
     std::int64_t position = 0;
     CarefulReader careful;
     QString firstUnreadable;  // why the first read that ReadBytesAround went around failed
+    int aroundFd = -1;        // the source again, past the cache or with read-ahead off
+    bool aroundOpened = false;
+    std::int64_t directAlign = 0;  // aroundFd reads past the cache in multiples of this; 0: through it
   };
+  // Reads of the open source, through the cache or around it.
+  bool readOf(Source& source, bool around, std::int64_t offset, std::uint8_t* buffer, std::size_t count,
+              std::size_t& got, int& errorNumber);
+  void openAround(Source& source, bool direct);
+  bool closeSource(int fd, Source& source);
 
   bool SeekAbsolute(std::int32_t high, std::int32_t low);
   bool WriteBytes(std::int32_t count, const std::uint8_t* buffer);

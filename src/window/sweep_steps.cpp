@@ -63,7 +63,7 @@ void endSweep(dfgh& w, const DiskChunkSource& chunks, const QString& source, dou
   }
   QStringList said;
   if (const UnreadableSectors unreadable = chunks.unreadable(); !unreadable.empty())
-    said << unreadableSectorsText(unreadable, chunks.firstFault());
+    said << unreadableSectorsText(unreadable, chunks.firstFault(), chunks.skipped());
   else if (chunks.faultyReads() > 0)
     said << faultyChunksText(chunks.faultyReads(), chunks.firstFault());
   const double sourceSectors = chunks.sourceSectors();

@@ -182,7 +182,7 @@ TEST(DamagedDiskSweepTest, AReadAroundBadSectorsEndsOnceTheSweepIsAbandoned) {
   std::vector<std::uint8_t> bytes(16 << 20);
   chunks.seekToSector(0);
   EXPECT_LT(chunks.read(bytes), bytes.size());
-  EXPECT_EQ(image.device.reads(), 1);
+  EXPECT_EQ(image.device.reads(), 0);  // asked before the first read too
 }
 
 // The status box names the first ten stretches and how many there are.
@@ -197,6 +197,11 @@ TEST(DamagedDiskSweepTest, TheNoteNamesTheFirstTenStretches) {
   const QString text = unreadableSectorsText(sectors, QStringLiteral("x"));
   EXPECT_TRUE(text.contains(QStringLiteral("扇区 8000–8001等 12 处。"))) << text.toStdString();
   EXPECT_FALSE(text.contains(QStringLiteral("扇区 9000")));
+  // Sectors between the probes of a bad area were never tried: a user may come back to them.
+  UnreadableSectors skipped;
+  skipped.add(104, 108);
+  EXPECT_TRUE(unreadableSectorsText(sectors, QStringLiteral("x"), skipped)
+                  .contains(QStringLiteral("等 12 处。其中 4 个扇区位于坏区中，没有尝试读取：扇区 104–107。第一个错误：x")));
 }
 
 }  // namespace

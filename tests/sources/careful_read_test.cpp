@@ -44,7 +44,7 @@ struct NumberedSource {
     return {static_cast<std::size_t>(std::max<std::int64_t>(stop - offset, 0)), failed};
   }
   CarefulReader::ReadPiece reader() {
-    return [this](std::int64_t offset, std::span<std::uint8_t> bytes) { return (*this)(offset, bytes); };
+    return [this](std::int64_t offset, std::span<std::uint8_t> bytes, bool) { return (*this)(offset, bytes); };
   }
 };
 
@@ -139,37 +139,34 @@ TEST(CarefulReaderTest, ASectorThatFailedIsNotReadAgain) {
   CarefulReader reader;
   std::vector<std::uint8_t> bytes(kMiB);
   reader.read(0, bytes, source.reader());
-  ASSERT_EQ(source.failedReads, 1);  // the whole read, which lost the sector
+  // The whole read, the piece after what it delivered, and the sector.
+  ASSERT_EQ(source.failedReads, 3);
   std::vector<std::uint8_t> again(64 * 1024, 0xEE);
   const auto read = reader.read(280 * kSector, again, source.reader());
-  EXPECT_EQ(source.failedReads, 1);
+  EXPECT_EQ(source.failedReads, 3);
   EXPECT_TRUE(read.damaged);
   EXPECT_TRUE(holdsAllBut(again, 280 * kSector, reader.unreadable()));
 }
 
 // A large bad stretch read chunk by chunk, as a sweep reads it: the reader
-// skips ahead in growing steps, so the reads stay few, everything it skipped
-// is named, and it overshoots the stretch by no more than the stretch's length.
-TEST(CarefulReaderTest, ALargeBadStretchIsSkippedInGrowingSteps) {
+// probes ahead in growing steps and halves back to the stretch's end, so the
+// failed reads stay few and exactly the stretch is named.
+TEST(CarefulReaderTest, ALargeBadStretchIsProbedAndItsEndFound) {
   const std::int64_t badFirst = 40 * kMiB / kSector + 3;
   const std::int64_t badEnd = 140 * kMiB / kSector + 5;
   NumberedSource source{256 * kMiB, {{badFirst, badEnd}}};
   CarefulReader reader;
+  reader.setSourceBytes(source.size);
   std::vector<std::uint8_t> chunk(16 * kMiB);
   for (std::int64_t at = 0; at < source.size; at += static_cast<std::int64_t>(chunk.size())) {
     const auto read = reader.read(at, chunk, source.reader());
     ASSERT_EQ(read.delivered, chunk.size());
     ASSERT_TRUE(holdsAllBut(chunk, at, reader.unreadable())) << "chunk at " << at;
   }
-  EXPECT_LE(source.failedReads, CarefulReader::kFailuresBeforeSkip + 20);
-  EXPECT_LE(source.reads, 400);
-  ASSERT_EQ(reader.unreadable().ranges().size(), 1u);
-  const SectorRange lost = reader.unreadable().ranges()[0];
-  EXPECT_EQ(lost.first, badFirst);
-  EXPECT_GE(lost.end, badEnd);
-  EXPECT_LE(lost.end - badEnd, badEnd - badFirst);
-  // Each skip is tried once at its end: a failure there is where the stretch went on.
-  for (const std::int64_t stop : source.failedAt) EXPECT_LT(stop, badEnd * kSector);
+  // 32 sectors, a probe for each doubling of 64 KiB, and the halving back.
+  EXPECT_LE(source.failedReads, 2 + CarefulReader::kFailuresBeforeSkip + 11 + 19);
+  EXPECT_EQ(reader.unreadable().ranges(), (std::vector<SectorRange>{{badFirst, badEnd}}));
+  EXPECT_FALSE(reader.skipped().empty());
 }
 
 // Failures count as in a row only where each sector follows the last one
@@ -187,19 +184,20 @@ TEST(CarefulReaderTest, FailuresFarApartDoNotAddUpToASkip) {
   EXPECT_TRUE(holdsAllBut(bytes, kMiB, reader.unreadable()));
 }
 
-// A skip that reaches into the next chunk: the chunk is read in a few reads
-// once the first piece after the skip reads, not in pieces to its end.
-TEST(CarefulReaderTest, AfterASkipTheRestIsReadInOneGo) {
+// A bad area that reaches into the next chunk: once its end is found, the
+// next 64 KiB are read block by block (damage may go on there) and the rest
+// of the chunk in one go.
+TEST(CarefulReaderTest, AfterABadAreaTheRestIsReadInOneGo) {
   NumberedSource source{64 * kMiB, {{100, 200}}};
   CarefulReader reader;
   reader.setSourceBytes(source.size);
   std::vector<std::uint8_t> first(160 * kSector);
   reader.read(0, first, source.reader());
-  ASSERT_GE(reader.unreadable().ranges().back().end, 160) << "the skip reaches past the first read";
+  ASSERT_EQ(reader.unreadable().ranges(), (std::vector<SectorRange>{{100, 200}})) << "found ahead of the read";
   const std::int64_t readsBefore = source.reads;
   std::vector<std::uint8_t> chunk(16 * kMiB);
   reader.read(160 * kSector, chunk, source.reader());
-  EXPECT_LE(source.reads - readsBefore, 4);
+  EXPECT_LE(source.reads - readsBefore, CarefulReader::kAreaGapBytes / kSector + 4);
   EXPECT_TRUE(holdsAllBut(chunk, 160 * kSector, reader.unreadable()));
 }
 
@@ -212,7 +210,10 @@ TEST(CarefulReaderTest, GoOnEndsTheReadBetweenTwoReads) {
   const auto read = reader.read(0, bytes, source.reader(), [&] { return ++asked < 3; });
   EXPECT_TRUE(read.interrupted);
   EXPECT_EQ(asked, 3);
-  EXPECT_EQ(source.reads, 3);  // the whole read, then two sectors after the one it lost
+  EXPECT_EQ(source.reads, 2);  // asked before the whole read too, and before the piece after it
+  const auto stopped = reader.read(0, bytes, source.reader(), [] { return false; });
+  EXPECT_TRUE(stopped.interrupted);
+  EXPECT_EQ(source.reads, 2);
   EXPECT_LT(read.delivered, bytes.size());
 }
 

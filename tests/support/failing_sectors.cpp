@@ -1,5 +1,7 @@
 #include "support/failing_sectors.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 
@@ -8,32 +10,86 @@
 
 namespace fendral::test {
 
-FailingSectors::FailingSectors(std::vector<SectorRange> failing) : state_(std::make_shared<State>()) {
+namespace {
+
+std::int64_t alignDown(std::int64_t at, std::int64_t unit) { return at / unit * unit; }
+
+// The first byte of [offset, end) whose `unit` (aligned) holds a failing sector; end when none does.
+std::int64_t firstFailingUnit(const std::vector<SectorRange>& failing, std::int64_t offset, std::int64_t end,
+                              std::int64_t unit) {
+  std::int64_t first = end;
+  for (const SectorRange& r : failing) {
+    const std::int64_t from = alignDown(r.first * kSectorBytes, unit);
+    const std::int64_t to = alignDown(r.end * kSectorBytes + unit - 1, unit);
+    if (from < end && to > offset) first = std::min(first, std::max(offset, from));
+  }
+  return first;
+}
+
+}  // namespace
+
+FailingSectors::FailingSectors(std::vector<SectorRange> failing, Disk disk) : state_(std::make_shared<State>()) {
   state_->failing = std::move(failing);
+  state_->disk = disk;
 }
 
 SystemTree::SourceReader FailingSectors::reader() const {
-  return [state = state_](int fd, std::int64_t offset, std::uint8_t* buffer, std::size_t count, std::size_t& got,
-                          int& errorNumber) {
+  return [state = state_](const SystemTree::SourceRead& read, std::size_t& got, int& errorNumber) {
     ++state->reads;
-    const std::int64_t end = offset + static_cast<std::int64_t>(count);
-    std::int64_t firstBad = end;
-    for (const SectorRange& r : state->failing) {
-      const std::int64_t from = std::max(offset, r.first * kSectorBytes);
-      if (from < std::min(end, r.end * kSectorBytes)) firstBad = std::min(firstBad, from);
+    bool readAhead = false;
+    {
+      const std::lock_guard lock(state->mutex);
+      readAhead = read.directAlign == 0 && !state->noReadAhead.contains(read.fd);
     }
-    const bool ok = posix::readAt(fd, offset, buffer, static_cast<std::size_t>(firstBad - offset), got, errorNumber);
-    // A source that ends before the failing sector simply ends.
-    if (!ok || firstBad == end || static_cast<std::int64_t>(got) < firstBad - offset) return ok;
+    // Sectors past the end of the file do not fail: the source ends before them.
+    int sizeError = 0;
+    const std::int64_t fileEnd = static_cast<std::int64_t>(posix::sourceBytes(read.fd, sizeError).value_or(0));
+    const std::int64_t end = std::min(read.offset + static_cast<std::int64_t>(read.count), fileEnd);
+    const std::int64_t unit = read.directAlign > 0 ? std::max<std::int64_t>(kSectorBytes, state->disk.blockBytes)
+                              : readAhead          ? state->disk.folioBytes
+                                                   : kPageBytes;
+    const std::int64_t firstBad = firstFailingUnit(state->failing, read.offset, end, unit);
+    if (firstBad >= end) return posix::readAt(read.fd, read.offset, read.buffer, read.count, got, errorNumber);
+    // A direct read that fails delivers nothing; a cached one the pages before.
+    const std::int64_t deliver = read.directAlign > 0 ? read.offset : firstBad;
+    if (!posix::readAt(read.fd, read.offset, read.buffer, static_cast<std::size_t>(deliver - read.offset), got,
+                       errorNumber))
+      return false;
+    got = static_cast<std::size_t>(deliver - read.offset);
     ++state->failed;
+    if (readAhead) {
+      ++state->cachedFailed;
+      // The read-ahead of the folio fails, then every page of it is tried alone.
+      state->deviceFailed += 1 + state->disk.folioBytes / kPageBytes;
+    } else {
+      ++state->deviceFailed;
+    }
     errorNumber = EIO;
     return false;
   };
 }
 
+void FailingSectors::attachTo(SystemTree& tree) const {
+  tree.setSourceReader(reader());
+  // The reopened source is the same file: which reads go past the cache
+  // the device layer says with each read.
+  tree.setSourceReopener([state = state_](int fd, bool direct, int& errorNumber) {
+    const int again = ::dup(fd);
+    if (again < 0) {
+      errorNumber = errno;
+    } else if (!direct) {
+      const std::lock_guard lock(state->mutex);
+      state->noReadAhead.insert(again);
+    }
+    return again;
+  });
+  if (state_->disk.blockBytes > 0)
+    tree.setBlockSizer([bytes = state_->disk.blockBytes](int) { return bytes; });
+}
+
 SystemTree FailingSectors::tree(const QString& root) const {
   SystemTree tree(root);
-  tree.setSourceReader(reader());
+  attachTo(tree);
   return tree;
 }
 

@@ -32,7 +32,7 @@ constexpr const char* kNamed = "扫描已结束，但有 2 个扇区无法读取
 
 SystemTree readingThrough(const test::FixtureTree& fx, const FailingSectors& device) {
   SystemTree tree = fx.tree();
-  tree.setSourceReader(device.reader());
+  device.attachTo(tree);
   return tree;
 }
 

@@ -192,10 +192,19 @@ std::optional<QByteArray> SystemTree::diskAttribute(const QString& disk, const Q
   return text;
 }
 
-bool SystemTree::readSource(int fd, std::int64_t offset, std::uint8_t* buffer, std::size_t count, std::size_t& got,
-                            int& errorNumber) const {
-  if (reader_) return reader_(fd, offset, buffer, count, got, errorNumber);
-  return posix::readAt(fd, offset, buffer, count, got, errorNumber);
+bool SystemTree::readSource(const SourceRead& read, std::size_t& got, int& errorNumber) const {
+  if (reader_) return reader_(read, got, errorNumber);
+  if (read.directAlign > 0)
+    return posix::readDirect(read.fd, read.directAlign, read.offset, read.buffer, read.count, got, errorNumber);
+  return posix::readAt(read.fd, read.offset, read.buffer, read.count, got, errorNumber);
+}
+
+int SystemTree::reopenSource(int fd, bool direct, int& errorNumber) const {
+  return reopener_ ? reopener_(fd, direct, errorNumber) : posix::reopenSource(fd, direct, errorNumber);
+}
+
+std::int64_t SystemTree::logicalBlockBytes(int fd) const {
+  return blockSizer_ ? blockSizer_(fd) : posix::logicalBlockBytes(fd);
 }
 
 }  // namespace fendral

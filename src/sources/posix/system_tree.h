@@ -66,18 +66,37 @@ class SystemTree {
   // Text of /sys/block/<disk>/<relative> without its line end; empty when there is no such file.
   std::optional<QByteArray> diskAttribute(const QString& disk, const QString& relative) const;
 
-  // Reads the bytes of an open source as posix::readAt does. A test puts a
-  // disk whose chosen sectors fail in its place: no failing device is at hand.
-  using SourceReader = std::function<bool(int fd, std::int64_t offset, std::uint8_t* buffer, std::size_t count,
-                                          std::size_t& got, int& errorNumber)>;
+  // One read of an open source: through the system's cache when directAlign
+  // is 0, else past it (fd was opened for direct reads, which must be aligned
+  // to directAlign).
+  struct SourceRead {
+    int fd = -1;
+    std::int64_t offset = 0;
+    std::uint8_t* buffer = nullptr;
+    std::size_t count = 0;
+    std::int64_t directAlign = 0;
+  };
+  // Reads as posix::readAt and posix::readDirect do. A test puts a disk whose
+  // chosen sectors fail in its place: no failing device is at hand.
+  using SourceReader = std::function<bool(const SourceRead& read, std::size_t& got, int& errorNumber)>;
+  // A second descriptor of an open source, as posix::reopenSource gives it.
+  using SourceReopener = std::function<int(int fd, bool direct, int& errorNumber)>;
+  // The logical block size of the device an open source is, as
+  // posix::logicalBlockBytes gives it: 0 when it is no device.
+  using BlockSizer = std::function<std::int64_t(int fd)>;
   void setSourceReader(SourceReader reader) { reader_ = std::move(reader); }
-  bool readSource(int fd, std::int64_t offset, std::uint8_t* buffer, std::size_t count, std::size_t& got,
-                  int& errorNumber) const;
+  void setSourceReopener(SourceReopener reopener) { reopener_ = std::move(reopener); }
+  void setBlockSizer(BlockSizer sizer) { blockSizer_ = std::move(sizer); }
+  bool readSource(const SourceRead& read, std::size_t& got, int& errorNumber) const;
+  int reopenSource(int fd, bool direct, int& errorNumber) const;
+  std::int64_t logicalBlockBytes(int fd) const;
 
  private:
   QString root_;
   VolumeSizer sizer_;
   SourceReader reader_;
+  SourceReopener reopener_;
+  BlockSizer blockSizer_;
 };
 
 }  // namespace fendral

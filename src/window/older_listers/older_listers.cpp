@@ -169,7 +169,8 @@ void OlderListers::show(const ListerOutcome& outcome, const DiskProbeSource& pro
   const double end = std::clamp(std::ceil(endSector), 0.0, 0x1p62);
   if (const UnreadableSectors unreadable = listerDisk.unreadable().before(static_cast<std::int64_t>(end));
       !unreadable.empty())
-    notes << unreadableSectorsText(unreadable, probes.firstFault());
+    notes << unreadableSectorsText(unreadable, probes.firstFault(),
+                                   listerDisk.skipped().before(static_cast<std::int64_t>(end)));
   if (outcome.sourceEnd >= 0)
     notes << sourceEndsText(source, static_cast<double>(outcome.sourceEnd) / kSectorBytes, endSector);
   if (!notes.isEmpty()) w_.Text7.setText(notes.join(QStringLiteral("\r\n")));
