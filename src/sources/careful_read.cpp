@@ -230,7 +230,7 @@ CarefulReader::Result CarefulReader::read(std::int64_t offset, std::span<std::ui
       pos = from;
     }
   }
-  pos = std::clamp(pos, offset, end);
+  pos = std::clamp(std::min(pos, sourceEnd_), offset, end);
   request.result.delivered = static_cast<std::size_t>(pos - offset);
   return request.result;
 }

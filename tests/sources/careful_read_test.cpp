@@ -217,5 +217,32 @@ TEST(CarefulReaderTest, GoOnEndsTheReadBetweenTwoReads) {
   EXPECT_LT(read.delivered, bytes.size());
 }
 
+// Nothing past the source's end is delivered or named, however the end
+// falls: a source that fails everywhere is named with its own sectors, and a
+// partial last sector that fails is delivered up to the end only.
+TEST(CarefulReaderTest, NothingPastTheEndIsDeliveredOrNamed) {
+  const struct Case {
+    const char* what;
+    std::int64_t sourceBytes;
+    std::vector<SectorRange> failing;
+    std::vector<SectorRange> named;
+  } cases[] = {
+      {"a source that fails everywhere", 6 * kMiB, {{0, 100 * kMiB / kSector}}, {{0, 6 * kMiB / kSector}}},
+      {"a partial last sector that fails", 1000 * kSector + 100, {{1000, 1001}}, {{1000, 1001}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    NumberedSource source{c.sourceBytes, c.failing};
+    CarefulReader reader;
+    reader.setSourceBytes(c.sourceBytes);
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(c.sourceBytes + 4 * kMiB), 0xEE);
+    const auto read = reader.read(0, bytes, source.reader());
+    EXPECT_EQ(read.delivered, static_cast<std::size_t>(c.sourceBytes));
+    EXPECT_EQ(bytes[static_cast<std::size_t>(c.sourceBytes)], 0xEE);
+    EXPECT_EQ(reader.unreadable().ranges(), c.named);
+    EXPECT_TRUE(holdsAllBut(std::span(bytes).first(static_cast<std::size_t>(c.sourceBytes)), 0, reader.unreadable()));
+  }
+}
+
 }  // namespace
 }  // namespace fendral
