@@ -1,5 +1,9 @@
 #include "support/loop_device.h"
 
+#include <QFileInfo>
+
+#include <unistd.h>
+
 #include <chrono>
 
 #include "support/child_process.h"
@@ -11,6 +15,13 @@ namespace {
 constexpr auto kLosetupLimit = std::chrono::seconds(20);
 
 }  // namespace
+
+QString whyNoLoopDevices() {
+  if (::geteuid() != 0) return QStringLiteral("loop devices need root");
+  if (!QFileInfo::exists(QStringLiteral("/dev/loop-control"))) return QStringLiteral("no /dev/loop-control");
+  if (findProgram(QStringLiteral("losetup")).isEmpty()) return QStringLiteral("losetup was not found");
+  return {};
+}
 
 LoopDevice::LoopDevice(const QString& file, int logicalBlockBytes) : losetup_(findProgram(QStringLiteral("losetup"))) {
   if (losetup_.isEmpty()) {

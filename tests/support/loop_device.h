@@ -10,6 +10,10 @@
 
 namespace fendral::test {
 
+// Why loop devices cannot be attached here (no root, no /dev/loop-control, no
+// losetup); empty when they can.
+QString whyNoLoopDevices();
+
 class LoopDevice {
  public:
   // logicalBlockBytes: the device's sector size (512, or 4096 where the kernel takes it).

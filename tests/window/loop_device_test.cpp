@@ -8,7 +8,6 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -18,7 +17,6 @@
 
 #include "scan/frag_table.h"
 #include "scan/scan_status_texts.h"
-#include "support/child_process.h"
 #include "support/disk_image.h"
 #include "support/failing_mount.h"
 #include "support/loop_device.h"
@@ -58,12 +56,10 @@ void PrintTo(const Damage& damage, std::ostream* os) { *os << damage.name; }
 
 // Why this machine cannot run the test; empty when it can.
 QString whyNoLoopDevice() {
-  if (::geteuid() != 0) return QStringLiteral("loop devices and FUSE mounts need root");
-  for (const char* device : {"/dev/loop-control", "/dev/fuse"})
-    if (!QFileInfo::exists(QString::fromLatin1(device))) return QStringLiteral("no %1").arg(device);
+  if (const QString why = test::whyNoLoopDevices(); !why.isEmpty()) return why;
+  if (!QFileInfo::exists(QStringLiteral("/dev/fuse"))) return QStringLiteral("no /dev/fuse");
   if (QString::fromUtf8(FENDRAL_FAILING_FUSE).isEmpty())
     return QStringLiteral("the FUSE server was not built: pkg-config found no fuse3");
-  if (test::findProgram(QStringLiteral("losetup")).isEmpty()) return QStringLiteral("losetup was not found");
   return {};
 }
 
