@@ -1,0 +1,184 @@
+// A block device read cold: plain buffered read() against O_DIRECT into an
+// aligned buffer, both in 16 MiB blocks, and the device layer's own read
+// (as the sweeps read), over a read-only loop device on a 1 GiB file of this
+// machine's disk. Before every run the file and the device leave the page
+// cache; the three take turns in every order. Needs root and loop devices:
+// without them it says so and why, and ends.
+// Prints cold_loop_{buffered,direct,layer}_mib_s, the ratios to the buffered
+// read, and the single runs.
+#include <QString>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "sources/disk_access.h"
+#include "sources/posix/system_tree.h"
+#include "support/bench_measures.h"
+#include "support/loop_device.h"
+
+namespace {
+
+using fendral::test::median;
+
+constexpr std::uint64_t kFileBytes = 1ull << 30;
+constexpr std::size_t kBlockBytes = 16 << 20;
+constexpr int kRounds = 12;  // twice every order of the three
+constexpr double kMostCached = 0.01;
+
+using Clock = std::chrono::steady_clock;
+
+struct FreeAligned {
+  void operator()(std::uint8_t* p) const { std::free(p); }
+};
+
+int skipped(const std::string& why) {
+  std::printf("cold_loop_skipped: %s\n", why.c_str());
+  return 0;
+}
+
+// Bytes that no disk or host below can store as holes or compress away.
+bool writeFile(const QString& path, std::span<std::uint8_t> block) {
+  const int fd = ::open(path.toUtf8().constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  std::uint64_t x = 0x9E3779B97F4A7C15ull;
+  bool ok = true;
+  for (std::uint64_t done = 0; ok && done < kFileBytes; done += block.size()) {
+    auto* words = reinterpret_cast<std::uint64_t*>(block.data());
+    for (std::size_t k = 0; k < block.size() / 8; ++k) {
+      x ^= x << 13, x ^= x >> 7, x ^= x << 17;
+      words[k] = x;
+    }
+    ok = ::write(fd, block.data(), block.size()) == static_cast<ssize_t>(block.size());
+  }
+  ok = ok && ::fdatasync(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+
+// Out of the page cache: the backing file, and the loop device's own cache.
+bool evict(const QString& file, const QString& device) {
+  const int fd = ::open(device.toUtf8().constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0 || ::ioctl(fd, BLKFLSBUF, 0) != 0) {
+    if (fd >= 0) ::close(fd);
+    return false;
+  }
+  ::close(fd);
+  return fendral::test::evictFromPageCache(file) <= kMostCached &&
+         fendral::test::evictFromPageCache(device) <= kMostCached;
+}
+
+std::uint64_t readDevice(const QString& device, int flags, std::span<std::uint8_t> block) {
+  const int fd = ::open(device.toUtf8().constData(), O_RDONLY | O_CLOEXEC | flags);
+  if (fd < 0) return 0;
+  std::uint64_t total = 0;
+  for (;;) {
+    const ssize_t n = ::read(fd, block.data(), block.size());
+    if (n <= 0) break;
+    total += static_cast<std::uint64_t>(n);
+  }
+  ::close(fd);
+  return total;
+}
+
+std::uint64_t layerRead(const QString& device, std::span<std::uint8_t> block) {
+  const fendral::SystemTree tree;
+  fendral::DiskAccess disk(tree);
+  if (!disk.OpenDisk(QStringLiteral("\\\\.\\") + device)) return 0;
+  std::uint64_t total = 0;
+  for (double chunk = 0;; ++chunk) {
+    disk.SeekToSector(chunk * (kBlockBytes / 512));
+    const fendral::CarefulReader::Result read = disk.ReadBytesAround(block);
+    if (read.damaged || read.delivered == 0) break;
+    total += read.delivered;
+  }
+  disk.CloseDisk();
+  return total;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: %s <temporary folder>\n", argv[0]);
+    return 2;
+  }
+  if (const QString why = fendral::test::whyNoLoopDevices(); !why.isEmpty()) return skipped(why.toStdString());
+  const QString file = QString::fromLocal8Bit(argv[1]) + QStringLiteral("/device_direct.img");
+  const std::unique_ptr<std::uint8_t, FreeAligned> memory(static_cast<std::uint8_t*>(std::aligned_alloc(4096, kBlockBytes)));
+  const std::span<std::uint8_t> block(memory.get(), kBlockBytes);
+  if (!writeFile(file, block)) {
+    std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+    return 1;
+  }
+  const fendral::test::LoopDevice loop(file);
+  if (!loop.error().isEmpty()) return skipped(loop.error().toStdString());
+  const QString device = loop.path();
+
+  enum Reader { Buffered, Direct, Layer };
+  const char kLetters[] = "bdl";
+  const auto run = [&](Reader reader) {
+    switch (reader) {
+      case Buffered: return readDevice(device, 0, block);
+      case Direct: return readDevice(device, O_DIRECT, block);
+      case Layer: return layerRead(device, block);
+    }
+    return std::uint64_t{0};
+  };
+  // Every order of the three twice: none always follows another.
+  constexpr std::array<std::array<Reader, 3>, 6> kOrders{{{Buffered, Direct, Layer},
+                                                         {Direct, Layer, Buffered},
+                                                         {Layer, Buffered, Direct},
+                                                         {Layer, Direct, Buffered},
+                                                         {Direct, Buffered, Layer},
+                                                         {Buffered, Layer, Direct}}};
+
+  // The first read of a freshly written file is slower than any after it: not timed.
+  if (!evict(file, device) || run(Buffered) != kFileBytes) {
+    std::fprintf(stderr, "cannot read %s cold\n", qPrintable(device));
+    return 1;
+  }
+  std::array<std::vector<double>, 3> mibS;
+  std::vector<double> directRatio, layerRatio;
+  std::string runs;
+  for (int round = 0; round < kRounds; ++round) {
+    std::array<double, 3> seconds{};
+    for (const Reader reader : kOrders[round % kOrders.size()]) {
+      if (!evict(file, device)) {
+        std::fprintf(stderr, "%s stayed in the page cache\n", qPrintable(device));
+        return 1;
+      }
+      const auto t0 = Clock::now();
+      const std::uint64_t bytes = run(reader);
+      seconds[reader] = std::chrono::duration<double>(Clock::now() - t0).count();
+      if (bytes != kFileBytes) {
+        std::fprintf(stderr, "short read (%c): %llu bytes\n", kLetters[reader], static_cast<unsigned long long>(bytes));
+        return 1;
+      }
+      mibS[reader].push_back(kFileBytes / seconds[reader] / (1 << 20));
+      char text[32];
+      std::snprintf(text, sizeof text, "%s%c%.2f", runs.empty() ? "" : " ", kLetters[reader], seconds[reader]);
+      runs += text;
+    }
+    directRatio.push_back(seconds[Buffered] / seconds[Direct]);
+    layerRatio.push_back(seconds[Buffered] / seconds[Layer]);
+  }
+  std::printf("cold_loop_buffered_mib_s: %.0f\n", median(mibS[Buffered]));
+  std::printf("cold_loop_direct_mib_s: %.0f\n", median(mibS[Direct]));
+  std::printf("cold_loop_layer_mib_s: %.0f\n", median(mibS[Layer]));
+  std::printf("cold_loop_direct_vs_buffered_ratio: %.2f\n", median(directRatio));
+  std::printf("cold_loop_layer_vs_buffered_ratio: %.2f\n", median(layerRatio));
+  std::printf("cold_loop_runs_s: %s\n", runs.c_str());
+  return 0;
+}
