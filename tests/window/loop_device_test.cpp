@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -164,6 +166,9 @@ TEST_P(LoopDeviceTest, TheRoadFindsWhatTheZeroedImageHoldsAndNamesTheBadSectors)
   const std::int64_t failedReads = after->failed - before->failed;
   SCOPED_TRACE(testing::Message() << "reads at the device: " << after->reads - before->reads
                                   << ", of them failed: " << failedReads);
+  std::printf("%s, %d-byte blocks: %lld reads at the device, %lld failed (bound %lld)\n", damage.name, blockBytes,
+              static_cast<long long>(after->reads - before->reads), static_cast<long long>(failedReads),
+              static_cast<long long>(failedReadsBound(bad)));
 
   const Scanned zeroed = scanBySector(zeroedCopy(bad));
   EXPECT_EQ(onDevice.rows, zeroed.rows);
@@ -173,8 +178,11 @@ TEST_P(LoopDeviceTest, TheRoadFindsWhatTheZeroedImageHoldsAndNamesTheBadSectors)
     EXPECT_EQ(failedReads, 0);
     return;
   }
-  // The note ends with the first error, which names the device.
-  const QString named = unreadableSectorsText(bad, QString());
+  // The note names the bad sectors, then those of them never tried (between
+  // the probes of a bad area), then the first error, which names the device.
+  const QString tail = QStringLiteral("第一个错误：");
+  QString named = unreadableSectorsText(bad, QString());
+  named.chop(tail.size());
   EXPECT_TRUE(onDevice.outcome.text.startsWith(named))
       << "said:     " << onDevice.outcome.text.toStdString() << "\nexpected: " << named.toStdString() << "…";
   EXPECT_LE(failedReads, failedReadsBound(bad));
