@@ -6,14 +6,17 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "scan/frag_table.h"
+#include "scan/scan_status_texts.h"
 #include "support/disk_image.h"
 #include "support/failing_sectors.h"
 #include "support/fixture_tree.h"
 #include "support/temp_drive_c.h"
 #include "window/cluster_road/cluster_road.h"
 #include "window/dfgh.h"
+#include "window/older_listers/older_listers.h"
 #include "window/sector_road/sector_road.h"
 
 namespace fendral {
@@ -88,6 +91,62 @@ TEST_F(DamagedDiskRoadTest, AnOlderListerListsThePagesAroundABadSector) {
   const ListRow& row = w.aserty.rows()[0];
   EXPECT_EQ((QStringList{row.text} + row.subItems).join(QLatin1Char(' ')), QStringLiteral("500 529 32600 33080"));
   EXPECT_TRUE(w.Text7.text().contains(QString::fromUtf8(kNamed))) << w.Text7.text().toStdString();
+}
+
+// Each older lister names every sector its probes look at that could not be
+// read: the 4 KiB range scanner counts its probes from its start and so looks
+// past the end sector. Not named: a sector its reads only passed, and
+// anything past the source's end.
+TEST(DamagedDiskListersTest, TheNoteNamesTheUnreadableSectorsTheProbesLookAt) {
+  using Lister = QString (dfgh::*)(const QString&);
+  test::FixtureTree fx;
+  QTemporaryDir dir;
+  DiskImage image(dir.filePath(QStringLiteral("disk.img")), 4096 * 512);
+  image.putPage(1600, {.pageNumber = 77, .databasePath = {}});
+  const struct {
+    const char* name;
+    Lister lister;
+    const char *start, *end;
+    std::vector<SectorRange> failing, named;
+    const char* row;  // the page's row, when it is listed
+  } cases[] = {
+      {"4 KiB range: a page past the end sector", &dfgh::ScanRangePages4K, "800", "1000", {{1600, 4096}},
+       {{1600, 1800}}, nullptr},
+      {"4 KiB range: a sector read past its last probe", &dfgh::ScanRangePages4K, "800", "1000", {{1800, 1801}},
+       {}, "77 77 1600 1616"},
+      {"4 KiB range: the source ends first", &dfgh::ScanRangePages4K, "1000", "4096", {{1700, 1 << 20}},
+       {{1700, 4096}}, "77 77 1600 1616"},
+      {"range by sector", &dfgh::ScanRangePagesBySector, "800", "1700", {{1600, 4096}}, {{1600, 1700}}, nullptr},
+      {"range by sector: a sector past the end sector", &dfgh::ScanRangePagesBySector, "800", "1600", {{1600, 1601}},
+       {}, nullptr},
+      {"whole source every 4 KiB", &dfgh::ScanDiskPages4K, "0", "4096", {{1600, 1601}}, {{1600, 1601}}, nullptr},
+      {"whole source every 8 KiB", &dfgh::ScanDiskPages8K, "0", "4096", {{1600, 4096}}, {{1600, 4096}}, nullptr},
+      {"whole source by sector", &dfgh::ScanDiskPagesBySector, "0", "4096", {{2000, 2001}}, {{2000, 2001}},
+       "77 77 1600 1615"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const FailingSectors device{c.failing};
+    dfgh w{Variant::Sector2026Wide, readingThrough(fx, device)};
+    w.CommonDialog1.fileName = image.path();
+    w.Text11.setText(QString::fromLatin1(c.start));
+    w.Text9.setText(QString::fromLatin1(c.end));
+    w.Text10.setText(QStringLiteral("4096"));
+    const QString before = w.Text7.text();
+    (w.*c.lister)(image.path());
+    QStringList rows;
+    for (const ListRow& r : w.aserty.rows()) rows << (QStringList{r.text} + r.subItems).join(QLatin1Char(' '));
+    EXPECT_EQ(rows, c.row ? QStringList{QString::fromLatin1(c.row)} : QStringList());
+    if (c.named.empty()) {
+      EXPECT_EQ(w.Text7.text(), before);
+      continue;
+    }
+    UnreadableSectors named;
+    for (const SectorRange& r : c.named) named.add(r.first, r.end);
+    const QString said = unreadableSectorsText(named, {});
+    EXPECT_TRUE(w.Text7.text().startsWith(said)) << w.Text7.text().toStdString();
+    EXPECT_FALSE(w.Text7.text().contains(QStringLiteral("\r\n"))) << w.Text7.text().toStdString();
+  }
 }
 
 }  // namespace
