@@ -59,11 +59,15 @@ QString Page32Reader::pathAt(double sector) {
     readAt(sector + k, std::span(page).subspan(k * kSectorBytes, kSectorBytes), error);
     if (why.isEmpty()) why = error;
   }
+  QString path = pathFromPageBytes(page, variant_);
   if (!why.isEmpty()) {
-    ++failedPages_;
-    if (firstError_.isEmpty()) firstError_ = why;
+    if (path.isEmpty())
+      ++unreadPaths_.empty;
+    else
+      ++unreadPaths_.partial;
+    if (unreadPaths_.firstError.isEmpty()) unreadPaths_.firstError = why;
   }
-  return pathFromPageBytes(page, variant_);
+  return path;
 }
 
 void ReadFaults::note(const QString& why) {
@@ -73,8 +77,8 @@ void ReadFaults::note(const QString& why) {
 }
 
 void ReadFaults::addPathReads(const Page32Reader& reader) {
-  count += reader.failedPages();
-  if (first.isEmpty()) first = reader.firstError();
+  count += reader.unreadPaths().empty + reader.unreadPaths().partial;
+  if (first.isEmpty()) first = reader.unreadPaths().firstError;
 }
 
 std::array<std::uint8_t, kSectorBytes> readSector(Page32Reader& source, double sector, ReadFaults& faults) {

@@ -25,8 +25,8 @@ class Page32Reader {
   Page32Reader& operator=(const Page32Reader&) = delete;
 
   // h_to_path of the sectors `sector` and `sector` + 1 joined, first sector first;
-  // a sector that cannot be read counts as zero bytes. The source is opened at
-  // the first call and stays open until close().
+  // a sector that cannot be read counts as zero bytes, so a path ends where it
+  // begins. The source is opened at the first call and stays open until close().
   QString pathAt(double sector);
   // Any other bytes a report reads, from `sector` on: returns how many were
   // delivered (the rest of `out` keeps its contents); `why` is the reason when
@@ -37,9 +37,15 @@ class Page32Reader {
   std::size_t readAt(double sector, std::span<std::uint8_t> out, QString& why, const CarefulReader::GoOn& goOn = {});
   void close();
 
-  // Calls of pathAt for which a sector could not be read, and why the first failed.
-  std::int64_t failedPages() const { return failedPages_; }
-  const QString& firstError() const { return firstError_; }
+  // Calls of pathAt for which a sector could not be read: those whose path
+  // came out empty, those that found one all the same (it may lack what the
+  // unread sector held), and why the first read failed.
+  struct UnreadPaths {
+    std::int64_t empty = 0;
+    std::int64_t partial = 0;
+    QString firstError;
+  };
+  const UnreadPaths& unreadPaths() const { return unreadPaths_; }
 
  private:
   // Opens the source at the first use; the reason it could not be opened stays in openError_.
@@ -49,9 +55,8 @@ class Page32Reader {
   QString sourceText_;
   Variant variant_;
   bool opened_ = false;
-  std::int64_t failedPages_ = 0;
   QString openError_;
-  QString firstError_;
+  UnreadPaths unreadPaths_;
 };
 
 // Reads that did not deliver what they asked for, and why the first one failed.

@@ -86,6 +86,11 @@ QString page32UnreadText(std::int64_t fragments, const QString& reason) {
          QStringLiteral(" 个碎片的第32页读不出，其数据库路径为空：") + reason;
 }
 
+QString page32PartlyReadText(std::int64_t fragments, const QString& reason) {
+  return kCrLf + QStringLiteral("有") + spacedDecimalText(static_cast<double>(fragments)) +
+         QStringLiteral(" 个碎片的第32页有扇区读不出，其数据库路径可能不完整：") + reason;
+}
+
 QString sourceUnreadText(std::int64_t reads, const QString& reason) {
   return kCrLf + QStringLiteral("有") + spacedDecimalText(static_cast<double>(reads)) +
          QStringLiteral(" 次读取源失败，未读到的扇区没有分析：") + reason;

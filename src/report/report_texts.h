@@ -52,8 +52,11 @@ QString reportFilesNotWrittenText(const QString& file, const QString& reason);
 // The status box when the memory of a report's files, which its rows size,
 // could not be had: none of them is written.
 QString reportMemoryText();
-// Appended to the status box when page 32 could not be read for some fragments.
+// Appended to the status box when page 32 could not be read for some
+// fragments, so that their path is empty; or only in part, so that the path
+// found may lack what the unread sector held.
 QString page32UnreadText(std::int64_t fragments, const QString& reason);
+QString page32PartlyReadText(std::int64_t fragments, const QString& reason);
 // Appended to the status box when reads of the source failed.
 QString sourceUnreadText(std::int64_t reads, const QString& reason);
 // The status box of an export asked for rows beyond the fragment table.

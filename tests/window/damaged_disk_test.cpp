@@ -8,11 +8,15 @@
 #include <memory>
 #include <vector>
 
+#include "report/report_key_constants.h"
+#include "report/report_names.h"
+#include "report/report_texts.h"
 #include "scan/frag_table.h"
 #include "scan/scan_status_texts.h"
 #include "support/disk_image.h"
 #include "support/failing_sectors.h"
 #include "support/fixture_tree.h"
+#include "support/report_decoder.h"
 #include "support/temp_drive_c.h"
 #include "window/cluster_road/cluster_road.h"
 #include "window/dfgh.h"
@@ -146,6 +150,59 @@ TEST(DamagedDiskListersTest, TheNoteNamesTheUnreadableSectorsTheProbesLookAt) {
     const QString said = unreadableSectorsText(named, {});
     EXPECT_TRUE(w.Text7.text().startsWith(said)) << w.Text7.text().toStdString();
     EXPECT_FALSE(w.Text7.text().contains(QStringLiteral("\r\n"))) << w.Text7.text().toStdString();
+  }
+}
+
+// A path is read from page 32 up to where a sector could not be read: the
+// report holds what was read, with no zeros, and the status box says whether
+// the path is empty or may be cut short.
+TEST(DamagedDiskPage32Test, TheReportAndItsNoteAgreeOnThePathRead) {
+  constexpr double kStart = 5000, kPage32 = kStart + 16 * 32;
+  const QString tail = QStringLiteral("  0  40  5000  SUIPIAN NO   0  NDF  1 ");
+  test::TempDriveC driveC;
+  test::FixtureTree fx;
+  QTemporaryDir dir;
+  DiskImage image(dir.filePath(QStringLiteral("disk.img")), 8000 * 512);
+  image.putPage(static_cast<std::uint64_t>(kPage32), {.pageNumber = 32, .databasePath = "C:\\db\\shop.mdf"});
+  const struct {
+    const char* name;
+    std::vector<SectorRange> failing;
+    const char* path;
+    QString (*note)(std::int64_t, const QString&);  // null: none
+  } cases[] = {
+      {"both sectors read", {}, "C:\\db\\shop.mdf", nullptr},
+      {"the second sector lost", {{5513, 5514}}, "C:\\db\\shop.mdf", page32PartlyReadText},
+      {"the first sector lost", {{5512, 5513}}, "", page32UnreadText},
+      {"both lost", {{5512, 5514}}, "", page32UnreadText},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const FailingSectors device{c.failing};
+    dfgh w{Variant::Sector2026Wide, readingThrough(fx, device)};
+    w.CaptionTag = QStringLiteral("55501000123");
+    w.Text3.setText(image.path());
+    w.Text9.setText(QStringLiteral("8000"));
+    FragTable& t = *w.frags;
+    t.FragCount = 0;
+    t.FragFirstPage[0] = 0;
+    t.FragLastPage[0] = 40;
+    t.FragStartSector[0] = kStart;
+    t.FragEndSector[0] = kStart + 15;
+    t.FragFileId[0] = 1;
+    w.ok102022_Click();
+    const ReportFileNames names = bySectorReportNames(w.variant(), w.Text57.text(), w.Text50.text(),
+                                                      MakeSourceName(w.Text3.text()), w.Text33.text());
+    const test::DecodedReport r = test::decodeReport(test::localPaths(names), w.CaptionTag,
+                                                     defaultReportKeyConstants(ReportExporter::BySector));
+    EXPECT_EQ(r.pathLines, QStringList{QString::fromUtf8(c.path) + tail});
+    if (c.note) {
+      const QString said = c.note(1, {});
+      EXPECT_TRUE(w.Text7.text().contains(said)) << w.Text7.text().toStdString();
+    }
+    for (auto note : {page32UnreadText, page32PartlyReadText}) {
+      if (note == c.note) continue;
+      EXPECT_FALSE(w.Text7.text().contains(note(1, {}))) << w.Text7.text().toStdString();
+    }
   }
 }
 
