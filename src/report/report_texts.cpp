@@ -1,6 +1,7 @@
 #include "report/report_texts.h"
 
 #include "report/report_rows.h"
+#include "scan/scan_status_texts.h"
 #include "sources/number_texts.h"
 
 namespace fendral {
@@ -94,6 +95,13 @@ QString page32PartlyReadText(std::int64_t fragments, const QString& reason) {
 QString sourceUnreadText(std::int64_t reads, const QString& reason) {
   return kCrLf + QStringLiteral("有") + spacedDecimalText(static_cast<double>(reads)) +
          QStringLiteral(" 次读取源失败，未读到的扇区没有分析：") + reason;
+}
+
+QString sourceUnreadSectorsText(std::int64_t reads, const UnreadableSectors& sectors, const QString& reason) {
+  return kCrLf + QStringLiteral("有") + spacedDecimalText(static_cast<double>(reads)) + QStringLiteral(" 次读取源失败，共") +
+         spacedDecimalText(static_cast<double>(sectors.sectors())) +
+         QStringLiteral(" 个扇区无法读取，这些扇区按 0 分析：") + unreadableRangesText(sectors) +
+         QStringLiteral("。第一个错误：") + reason;
 }
 
 QString lastRowBeyondTableText(double lastRow, double tableLastRow) {

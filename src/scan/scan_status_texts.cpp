@@ -29,6 +29,12 @@ QString faultyChunksText(int chunks, const QString& firstError) {
 }
 
 QString unreadableSectorsText(const UnreadableSectors& sectors, const QString& firstError) {
+  return QStringLiteral("扫描已结束，但有") + spacedDecimalText(static_cast<double>(sectors.sectors())) +
+         QStringLiteral(" 个扇区无法读取，这些扇区按 0 扫描：") + unreadableRangesText(sectors) +
+         QStringLiteral("。第一个错误：") + firstError;
+}
+
+QString unreadableRangesText(const UnreadableSectors& sectors) {
   // Enough ranges to find the bad stretches on the disk, not so many that the status box drowns.
   constexpr std::size_t kRangesNamed = 10;
   const auto& ranges = sectors.ranges();
@@ -39,11 +45,10 @@ QString unreadableSectorsText(const UnreadableSectors& sectors, const QString& f
     if (r.end - r.first > 1) range += QStringLiteral("–") + decimalText(static_cast<double>(r.end - 1));
     named << range;
   }
-  QString text = QStringLiteral("扫描已结束，但有") + spacedDecimalText(static_cast<double>(sectors.sectors())) +
-                 QStringLiteral(" 个扇区无法读取，这些扇区按 0 扫描：") + named.join(QStringLiteral("、"));
+  QString text = named.join(QStringLiteral("、"));
   if (ranges.size() > kRangesNamed)
     text += QStringLiteral("等") + spacedDecimalText(static_cast<double>(ranges.size())) + QStringLiteral(" 处");
-  return text + QStringLiteral("。第一个错误：") + firstError;
+  return text;
 }
 
 QString sweepMemoryText(std::int64_t chunkBytes, double stoppedAt, bool byLookAhead) {

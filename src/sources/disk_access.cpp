@@ -42,7 +42,7 @@ bool DiskAccess::OpenDisk(const QString& path) {
     error_ = why;
     return false;
   }
-  Source& source = open_[fd] = Source{resolved->file, resolved->device, 0, {}, {}};
+  Source& source = open_[fd] = Source{resolved->file, resolved->device, 0, {}, {}, 0};
   // Reads around bad sectors never skip past the end of the source.
   int sizeError = 0;
   if (const auto bytes = posix::sourceBytes(fd, sizeError)) {
@@ -83,8 +83,10 @@ bool DiskAccess::ReadBytes(std::int32_t count, std::uint8_t* buffer, std::int32_
   const bool ok = tree_.readSource(hDisk, source->position, buffer, static_cast<std::size_t>(count), got, why);
   source->position += static_cast<std::int64_t>(got);
   bytesRead = static_cast<std::int32_t>(got);
-  if (!ok)
+  if (!ok) {
+    ++source->failedReads;
     error_ = posix::errorText(source->path + QStringLiteral(" at byte ") + QString::number(source->position), why);
+  }
   return ok;
 }
 
@@ -99,6 +101,7 @@ CarefulReader::Result DiskAccess::ReadBytesAround(std::span<std::uint8_t> bytes,
     std::size_t got = 0;
     int errorNumber = 0;
     const bool ok = tree_.readSource(hDisk, at, piece.data(), piece.size(), got, errorNumber);
+    if (!ok) ++source->failedReads;
     if (!ok && why.isEmpty())
       why = posix::errorText(source->path + QStringLiteral(" at byte ") +
                                  QString::number(at + static_cast<std::int64_t>(got)),
@@ -119,6 +122,11 @@ const UnreadableSectors& DiskAccess::unreadable() const {
   static const UnreadableSectors none;
   const auto it = open_.find(hDisk);
   return it == open_.end() ? none : it->second.careful.unreadable();
+}
+
+std::int64_t DiskAccess::failedReads() const {
+  const auto it = open_.find(hDisk);
+  return it == open_.end() ? 0 : it->second.failedReads;
 }
 
 void DiskAccess::adviseWillRead(double s, std::uint64_t bytes) {

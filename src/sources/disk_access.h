@@ -50,6 +50,8 @@ class DiskAccess {
   // The sectors of the open source that ReadBytesAround could not read (or
   // skipped) since the source was opened.
   const UnreadableSectors& unreadable() const;
+  // Reads of the open source that the system failed since it was opened.
+  std::int64_t failedReads() const;
   // Moves hDisk to the byte offset of sector s (512 bytes), by blocks of 2^23
   // sectors. A sector that cannot be reached (negative, -0.5 included, or at
   // 2^54 and beyond) moves nothing and says why: false then, and a caller
@@ -91,6 +93,7 @@ class DiskAccess {
     std::int64_t position = 0;
     CarefulReader careful;
     QString firstUnreadable;  // why the first read that ReadBytesAround went around failed
+    std::int64_t failedReads = 0;
   };
 
   bool SeekAbsolute(std::int32_t high, std::int32_t low);

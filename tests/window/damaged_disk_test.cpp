@@ -153,6 +153,36 @@ TEST(DamagedDiskListersTest, TheNoteNamesTheUnreadableSectorsTheProbesLookAt) {
   }
 }
 
+// The by-cluster report reads every page of its fragments again: over a bad
+// stretch it counts the reads that failed, not the pages on it, and names the
+// sectors it read as zeros.
+TEST(DamagedDiskClusterReportTest, TheNoteCountsTheFailedReadsAndNamesTheSectors) {
+  constexpr std::int64_t kBadFrom = 1160, kFragmentEnd = 1960;  // pages 11 to 60
+  test::TempDriveC driveC;
+  test::FixtureTree fx;
+  QTemporaryDir dir;
+  DiskImage image(dir.filePath(QStringLiteral("disk.img")), 4000 * 512);
+  image.putFragment({.startSector = 1000, .firstPage = 1, .lastPage = 60});
+  const FailingSectors device{{{kBadFrom, kFragmentEnd}}};
+  dfgh w{Variant::Sector2026Wide, readingThrough(fx, device)};
+  w.CaptionTag = QStringLiteral("55501000123");
+  w.Text3.setText(image.path());
+  w.Text9.setText(QStringLiteral("4000"));
+  w.Text16.setText(QStringLiteral("0"));
+  FragTable& t = *w.frags;
+  t.FragFirstPage[0] = 1;
+  t.FragLastPage[0] = 60;
+  t.FragStartSector[0] = 1000;
+  w.ok102022CU_Click();
+  ASSERT_GT(device.failedReads(), 0);
+  ASSERT_LT(device.failedReads(), 50);
+  UnreadableSectors named;
+  named.add(kBadFrom, kFragmentEnd);
+  EXPECT_TRUE(w.Text7.text().contains(sourceUnreadSectorsText(device.failedReads(), named, {})))
+      << w.Text7.text().toStdString();
+  EXPECT_EQ(w.clusterRoad->lastReport.end, ReportEnd::Written);
+}
+
 // A path is read from page 32 up to where a sector could not be read: the
 // report holds what was read, with no zeros, and the status box says whether
 // the path is empty or may be cut short.
