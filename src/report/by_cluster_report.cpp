@@ -30,8 +30,7 @@ ByClusterReportResult runByClusterReport(FragTable& t, const ByClusterReportInpu
   // ends nor moves them.
   Page32Reader sectors(tree, in.sourceText, in.variant);
   Page32Reader pageReads(tree, in.sourceText.isEmpty() ? in.alternativeText : in.sourceText, in.variant);
-  ReadFaults faults;
-  FragmentPageReader pageReader(pageReads, faults, examineClusterPage);
+  FragmentPageReader pageReader(pageReads, examineClusterPage);
   Cp936Text list;  // the FragRows; the PathList follows in the same print
 
   const auto walkRow = [&](double i) {
@@ -44,7 +43,7 @@ ByClusterReportResult runByClusterReport(FragTable& t, const ByClusterReportInpu
     FragRowValues v = tableRowValues(t, r);
     if (!isKeptFragment(v, in.keepBound)) return true;  // takes no number
     if (run.yieldStops()) return false;
-    if (headerVersion(readSector(sectors, v.Start, faults).data()) != 1) return true;
+    if (headerVersion(readSector(sectors, v.Start).data()) != 1) return true;
 
     // Every page of the fragment; the page of a one-page fragment gives nothing.
     FragmentPages pages;
@@ -60,6 +59,8 @@ ByClusterReportResult runByClusterReport(FragTable& t, const ByClusterReportInpu
   static_cast<ReportResult&>(result) = run.walkRows(n, walkRow);
   if (result.end == ReportEnd::CutShort) return result;
   pageReads.close();
+  ReadFaults faults;
+  faults.add(pageReads);
 
   // Row 0 is never listed; a row is listed whether it was kept or not, with
   // the serial it holds now. The PathList stays plain.

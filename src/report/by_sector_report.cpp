@@ -80,8 +80,12 @@ BySectorReportResult runBySectorReport(FragTable& table, const BySectorReportInp
   if (result.end == ReportEnd::CutShort) return result;
 
   const QString summary = run.showSummary(names.FragListFile, names.FragSaltFile);
-  if (page32.failedPages() > 0)
-    host.setStatusText(host.statusText() + page32UnreadText(page32.failedPages(), page32.firstError()));
+  if (const Page32Reader::UnreadPaths& unread = page32.unreadPaths(); unread.empty + unread.partial > 0) {
+    QString said = host.statusText();
+    if (unread.empty > 0) said += page32UnreadText(unread.empty, unread.firstError);
+    if (unread.partial > 0) said += page32PartlyReadText(unread.partial, unread.firstError);
+    host.setStatusText(said);
+  }
   run.yieldStops();
   list.print(run.keys.scramble(std::exchange(run.PathList, QString())));
   Cp936Text salt;

@@ -33,8 +33,8 @@ bool examineClusterPage(std::span<const std::uint8_t> page, double p, double Fir
   return First != Last && examineFragmentPage(page, p, First, Last, MaxLastPage, f);
 }
 
-FragmentPageReader::FragmentPageReader(Page32Reader& source, ReadFaults& faults, Examine examine)
-    : source_(source), faults_(faults), examine_(examine), page_(kClusterPageBytes) {}
+FragmentPageReader::FragmentPageReader(Page32Reader& source, Examine examine)
+    : source_(source), examine_(examine), page_(kClusterPageBytes) {}
 
 bool FragmentPageReader::read(ReportRun& run, const FragRowValues& row, double pageCount, double MaxLastPage,
                               FragmentPages& pages) {
@@ -44,7 +44,6 @@ bool FragmentPageReader::read(ReportRun& run, const FragRowValues& row, double p
     // The reads around a page's bad sectors are slow on a real disk: the window answers between them.
     const std::size_t got =
         source_.readAt(row.Start + SECTORS_PER_PAGE * k, page_, why, [&run] { return !run.yieldStops(); });
-    faults_.note(why);
     if (run.yieldStops()) return false;
     if (examine_(std::span(page_).first(got), row.First + k, row.First, row.Last, MaxLastPage, pages) &&
         run.yieldStops())

@@ -13,7 +13,6 @@ namespace fendral {
 
 class Page32Reader;
 class ReportRun;
-struct ReadFaults;
 
 struct FragmentPages {
   double MaxLinkPointer = 0;
@@ -44,7 +43,7 @@ class FragmentPageReader {
  public:
   using Examine = bool (*)(std::span<const std::uint8_t> page, double p, double First, double Last, double MaxLastPage,
                            FragmentPages& pages);
-  FragmentPageReader(Page32Reader& source, ReadFaults& faults, Examine examine);
+  FragmentPageReader(Page32Reader& source, Examine examine);
 
   // Pages First to First + pageCount - 1 of the fragment First..Last that
   // starts at sector Start (page First + k at Start + 16 k), into pages, which
@@ -54,7 +53,6 @@ class FragmentPageReader {
 
  private:
   Page32Reader& source_;
-  ReadFaults& faults_;
   Examine examine_;
   std::vector<std::uint8_t> page_;
 };

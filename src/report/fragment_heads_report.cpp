@@ -44,7 +44,7 @@ FragmentHeadsResult runFragmentHeadsReport(const FragTable& t, const TableExport
     const FragRowValues v = tableRowValues(t, static_cast<std::size_t>(i));
     if (!isKeptFragment(v, in.keepBound)) return true;
     if (run.yieldStops()) return false;
-    if (headerVersion(readSector(reads.sectors, v.Start, reads.faults).data()) != 1 || v.First == v.Last)
+    if (headerVersion(readSector(reads.sectors, v.Start).data()) != 1 || v.First == v.Last)
       return !run.yieldStops();
     if (run.yieldStops()) return false;
     if (!reads.pageReader.read(run, v, kHeadPages, result.MaxLastPage, reads.pages)) return false;
@@ -65,6 +65,8 @@ FragmentHeadsResult runFragmentHeadsReport(const FragTable& t, const TableExport
   }
   if (result.end == ReportEnd::CutShort) return result;
   reads.pageSource.close();
+  ReadFaults faults;
+  faults.add(reads.pageSource);
 
   TableExportEnd end = tableExportEnd(in, [](const QString& path, const FragRowValues& v, std::size_t) {
     return pathLineHead(path, spacedDecimalText(v.First), v.Last, v.Start) + QString(106, QLatin1Char(' ')) +
@@ -72,7 +74,7 @@ FragmentHeadsResult runFragmentHeadsReport(const FragTable& t, const TableExport
   });
   end.yieldBeforeCount = true;
   end.listLineEnd = false;  // not even after the scrambled PathList, the entry after the last row
-  result.end = finishTableExport(run, t, n, names, reads.sectors, reads.faults, list, end, ops);
+  result.end = finishTableExport(run, t, n, names, reads.sectors, faults, list, end, ops);
   result.pathsListed = run.pathsListed;
   return result;
 }

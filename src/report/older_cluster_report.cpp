@@ -12,7 +12,7 @@ namespace fendral {
 ClusterExportReads::ClusterExportReads(const SystemTree& tree, const TableExportInputs& in)
     : sectors(tree, in.sourceText, in.variant),
       pageSource(tree, in.sourceText.isEmpty() ? in.alternativeText : in.sourceText, in.variant),
-      pageReader(pageSource, faults, examineFragmentPage) {}
+      pageReader(pageSource, examineFragmentPage) {}
 
 TableExportResult runOlderClusterReport(FragTable& t, const TableExportInputs& in, const SystemTree& tree,
                                         ReportHost& host, FileOps& ops) {
@@ -34,7 +34,7 @@ TableExportResult runOlderClusterReport(FragTable& t, const TableExportInputs& i
     const FragRowValues v = tableRowValues(t, r);
     if (!isKeptFragment(v, in.keepBound)) return true;  // takes no number
     if (run.yieldStops()) return false;
-    if (headerVersion(readSector(reads.sectors, v.Start, reads.faults).data()) != 1) return true;
+    if (headerVersion(readSector(reads.sectors, v.Start).data()) != 1) return true;
     if (!reads.pageReader.read(run, v, v.Last - v.First + 1, result.MaxLastPage, reads.pages)) return false;
     if (run.yieldStops()) return false;
     const double serial = static_cast<double>(run.counts.FragRowCount);
@@ -45,12 +45,14 @@ TableExportResult runOlderClusterReport(FragTable& t, const TableExportInputs& i
   static_cast<ReportResult&>(result) = run.walkRows(n, walkRow);
   if (result.end == ReportEnd::CutShort) return result;
   reads.pageSource.close();
+  ReadFaults faults;
+  faults.add(reads.pageSource);
 
   // The serial a row holds now: this call's for a row written, else what an earlier report left.
   const TableExportEnd end = tableExportEnd(in, [&t](const QString& path, const FragRowValues& v, std::size_t i) {
     return plainPathListLine(path, v.First, v.Last, v.Start, t.FragSerial[i]);
   });
-  result.end = finishTableExport(run, t, n, names, reads.sectors, reads.faults, list, end, ops);
+  result.end = finishTableExport(run, t, n, names, reads.sectors, faults, list, end, ops);
   result.pathsListed = run.pathsListed;
   return result;
 }

@@ -21,7 +21,6 @@ struct ClusterExportReads {
   ClusterExportReads(const SystemTree& tree, const TableExportInputs& in);
   Page32Reader sectors;
   Page32Reader pageSource;
-  ReadFaults faults;
   FragmentPageReader pageReader;  // examines the page of a one-page fragment like any other
   FragmentPages pages;
 };

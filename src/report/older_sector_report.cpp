@@ -54,14 +54,13 @@ TableExportResult runOlderSectorReport(const FragTable& t, const TableExportInpu
   ReportRun run(host, in.CaptionTag, ReportExporter::ListExport);
 
   Page32Reader sectors(tree, in.sourceText, in.variant);
-  ReadFaults faults;
   Cp936Text list;  // the FragRows one after another; the PathList follows in the same print
   const auto walkRow = [&](double i) {
     if (const std::optional<QString> progress = tableExportProgressText(label, i, n)) host.setStatusText(*progress);
     const FragRowValues v = tableRowValues(t, static_cast<std::size_t>(i));
     if (!passesTableTest(v, in.keepBound)) return true;  // dropped unread
     if (run.yieldStops()) return false;
-    if (!passesFirstSectorTest(readSector(sectors, v.Start, faults).data(), v)) return true;
+    if (!passesFirstSectorTest(readSector(sectors, v.Start).data(), v)) return true;
     run.appendRow(list, positionRowFields(v, run.keys.ColumnOffsets));
     return true;
   };
@@ -71,6 +70,7 @@ TableExportResult runOlderSectorReport(const FragTable& t, const TableExportInpu
   const TableExportEnd end = tableExportEnd(in, [](const QString& path, const FragRowValues& v, std::size_t) {
     return pathLineHead(path, spacedDecimalText(v.First), v.Last, v.Start) + QStringLiteral("\r\n");
   });
+  ReadFaults faults;
   result.end = finishTableExport(run, t, n, names, sectors, faults, list, end, ops);
   result.pathsListed = run.pathsListed;
   return result;

@@ -110,6 +110,16 @@ QString writeAll(FileOps& ops, int fd, const std::vector<QByteArrayView>& pieces
   return {};
 }
 
+// Writes the pieces, makes them durable and closes fd, whatever fails: the
+// reason of the first step that did, or empty.
+QString writeAndClose(FileOps& ops, int fd, const std::vector<QByteArrayView>& pieces) {
+  QString reason = writeAll(ops, fd, pieces);
+  if (reason.isEmpty() && ops.fdatasync(fd) != 0) reason = errnoText(errno);
+  const int closeError = ops.close(fd) != 0 ? errno : 0;
+  if (reason.isEmpty() && closeError != 0) reason = errnoText(closeError);
+  return reason;
+}
+
 }  // namespace
 
 std::optional<ReportFileFault> writeReportFiles(const std::vector<ReportFile>& files, FileOps& ops) {
@@ -142,11 +152,8 @@ std::optional<ReportFileFault> writeReportFiles(const std::vector<ReportFile>& f
     const int fd = openBeside(ops, dir, names.back(), kNewRole, tempName);
     if (fd < 0) return ReportFileFault{f.path, errnoText(errno)};
     temps.add(tempName);
-    QString reason = writeAll(ops, fd, f.pieces);
-    if (reason.isEmpty() && ops.fdatasync(fd) != 0) reason = errnoText(errno);
-    const int closeError = ops.close(fd) != 0 ? errno : 0;
-    if (reason.isEmpty() && closeError != 0) reason = errnoText(closeError);
-    if (!reason.isEmpty()) return ReportFileFault{f.path, reason};
+    if (const QString reason = writeAndClose(ops, fd, f.pieces); !reason.isEmpty())
+      return ReportFileFault{f.path, reason};
   }
   // A name held by a folder would stop the renames half-way.
   for (std::size_t k = 0; k < files.size(); ++k) {
@@ -199,14 +206,18 @@ std::optional<ReportFileFault> checkReportFolder(const QString& name, FileOps& o
   const QByteArray fileName = QFile::encodeName(QFileInfo(reportFilePath(name)).fileName());
   QByteArray probe;
   const int fd = openBeside(ops, dir, fileName, kEarlierRole, probe);
-  const int error = errno;
-  // Closed past `ops`: what a test counts there are the report's own files.
-  if (fd >= 0) {
-    ::close(fd);
-    ::unlinkat(dir, probe.constData(), 0);
+  if (fd < 0) {
+    const int error = errno;
+    ::close(dir);
+    return ReportFileFault{root, errnoText(error)};
   }
+  // A full file system still creates an empty file: only bytes that need a
+  // block of their own, made durable as a report's are, find it full.
+  const std::vector<char> block(kFolderCheckBytes, '\0');
+  const QString reason = writeAndClose(ops, fd, {QByteArrayView(block.data(), kFolderCheckBytes)});
+  ::unlinkat(dir, probe.constData(), 0);
   ::close(dir);
-  if (fd < 0) return ReportFileFault{root, errnoText(error)};
+  if (!reason.isEmpty()) return ReportFileFault{root, reason};
   return std::nullopt;
 }
 

@@ -56,9 +56,14 @@ FileOps& systemFileOps();
 // more than kMaxNameBytes) less what the hidden names add.
 int reportNameBytes(const QString& name, FileOps& ops = systemFileOps());
 
+// Bytes the folder check writes: a block of most file systems, more than the
+// smallest report file takes.
+inline constexpr int kFolderCheckBytes = 4096;
+
 // Whether the root folder of the drive `name` names takes the file `name` while
 // its batch is written: a file of the longest hidden name beside it is created
-// there and removed. When it cannot be, the fault names the folder and why
+// there, kFolderCheckBytes are written to it and flushed, and it is removed
+// whatever happened. When it cannot be, the fault names the folder and why
 // (missing, not a folder, read-only, full, a name the file system refuses).
 std::optional<ReportFileFault> checkReportFolder(const QString& name, FileOps& ops = systemFileOps());
 

@@ -1,6 +1,7 @@
 #include "report/report_texts.h"
 
 #include "report/report_rows.h"
+#include "scan/scan_status_texts.h"
 #include "sources/number_texts.h"
 
 namespace fendral {
@@ -86,9 +87,25 @@ QString page32UnreadText(std::int64_t fragments, const QString& reason) {
          QStringLiteral(" 个碎片的第32页读不出，其数据库路径为空：") + reason;
 }
 
+QString page32PartlyReadText(std::int64_t fragments, const QString& reason) {
+  return kCrLf + QStringLiteral("有") + spacedDecimalText(static_cast<double>(fragments)) +
+         QStringLiteral(" 个碎片的第32页有扇区读不出，其数据库路径可能不完整：") + reason;
+}
+
 QString sourceUnreadText(std::int64_t reads, const QString& reason) {
   return kCrLf + QStringLiteral("有") + spacedDecimalText(static_cast<double>(reads)) +
          QStringLiteral(" 次读取源失败，未读到的扇区没有分析：") + reason;
+}
+
+QString sourceUnreadSectorsText(std::int64_t reads, const UnreadableSectors& sectors, const QString& reason,
+                                const UnreadableSectors& skipped) {
+  QString text = kCrLf + QStringLiteral("有") + spacedDecimalText(static_cast<double>(reads)) +
+                 QStringLiteral(" 次读取源失败，共") + spacedDecimalText(static_cast<double>(sectors.sectors())) +
+                 QStringLiteral(" 个扇区无法读取，这些扇区按 0 分析：") + unreadableRangesText(sectors);
+  if (!skipped.empty())
+    text += QStringLiteral("。其中") + spacedDecimalText(static_cast<double>(skipped.sectors())) +
+            QStringLiteral(" 个扇区位于坏区中，没有尝试读取：") + unreadableRangesText(skipped);
+  return text + QStringLiteral("。第一个错误：") + reason;
 }
 
 QString lastRowBeyondTableText(double lastRow, double tableLastRow) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "report/report_names.h"
+#include "sources/unreadable_sectors.h"
 #include "sources/variant.h"
 
 namespace fendral {
@@ -52,10 +53,17 @@ QString reportFilesNotWrittenText(const QString& file, const QString& reason);
 // The status box when the memory of a report's files, which its rows size,
 // could not be had: none of them is written.
 QString reportMemoryText();
-// Appended to the status box when page 32 could not be read for some fragments.
+// Appended to the status box when page 32 could not be read for some
+// fragments, so that their path is empty; or only in part, so that the path
+// found may lack what the unread sector held.
 QString page32UnreadText(std::int64_t fragments, const QString& reason);
-// Appended to the status box when reads of the source failed.
+QString page32PartlyReadText(std::int64_t fragments, const QString& reason);
+// Appended to the status box when reads of the source failed: without the
+// sectors when none was read around (the source could not be opened, a sector
+// cannot be reached), else with the sectors read as zeros and those of them never tried.
 QString sourceUnreadText(std::int64_t reads, const QString& reason);
+QString sourceUnreadSectorsText(std::int64_t reads, const UnreadableSectors& sectors, const QString& reason,
+                                const UnreadableSectors& skipped = {});
 // The status box of an export asked for rows beyond the fragment table.
 QString lastRowBeyondTableText(double lastRow, double tableLastRow);
 // The status box of an export with a row whose first and last page lie

@@ -63,7 +63,6 @@ RunListExportResult runRunListReport(const RunListExportInputs& in, const System
   const ReportFileNames names = runListExportNames(MakeSourceName(in.sourceText), ops);
   ReportRun run(host, in.CaptionTag, ReportExporter::ListExport);
   Page32Reader sectors(tree, in.sourceText, in.variant);
-  ReadFaults faults;
   Cp936Text list;  // the FragRows one after another; the PathList follows in the same print
   const double lastRow = static_cast<double>(values.size()) - 1;
 
@@ -72,7 +71,7 @@ RunListExportResult runRunListReport(const RunListExportInputs& in, const System
     const auto r = static_cast<std::size_t>(i);
     const FragRowValues& v = values[r];
     // The texts decide, not their numbers: "12" and "12.0" make two pages.
-    if (in.rows[r][0] == in.rows[r][1] && !keepsOnePageRow(readSector(sectors, v.Start, faults).data())) return true;
+    if (in.rows[r][0] == in.rows[r][1] && !keepsOnePageRow(readSector(sectors, v.Start).data())) return true;
     run.appendRow(list, positionRowFields(v, run.keys.ColumnOffsets));
     return true;
   };
@@ -81,7 +80,7 @@ RunListExportResult runRunListReport(const RunListExportInputs& in, const System
 
   // Every row counts, without a yield; Last - First is added even when negative.
   for (const FragRowValues& v : values) {
-    if (v.First == 0 && pageType(readSector(sectors, v.Start, faults).data()) == kFileHeaderPageType)
+    if (v.First == 0 && pageType(readSector(sectors, v.Start).data()) == kFileHeaderPageType)
       ++run.counts.DbFileCount;
     run.counts.FragPageTotal =
         static_cast<std::int64_t>(roundHalfEven(static_cast<double>(run.counts.FragPageTotal) + v.Last - v.First));
@@ -99,12 +98,13 @@ RunListExportResult runRunListReport(const RunListExportInputs& in, const System
     std::array<std::uint8_t, 2 * kSectorBytes> page{};
     QString why;
     sectors.readAt(page32Sector(v), std::span(page).first(kSectorBytes), why);
-    faults.note(why);
     run.PathList +=
         pathLineHead(pathFromPageBytes(page, in.variant), in.rows[r][0], v.Last, v.Start) + QStringLiteral("\r\n");
     ++result.pathsListed;
   }
   sectors.close();
+  ReadFaults faults;
+  faults.add(sectors);
   tellReadFaults(host, faults);
 
   list.print(run.keys.scramble(run.PathList));

@@ -48,13 +48,12 @@ double maxLastPage(const FragTable& t, double lastRow) {
   return max;
 }
 
-bool countTableRows(ReportRun& run, const FragTable& t, double lastRow, Page32Reader& sectors, ReadFaults& faults,
-                    bool yieldFirst) {
+bool countTableRows(ReportRun& run, const FragTable& t, double lastRow, Page32Reader& sectors, bool yieldFirst) {
   const auto countRow = [&](double i) {
     if (yieldFirst && run.yieldStops()) return false;
     const FragRowValues v = tableRowValues(t, static_cast<std::size_t>(i));
     // Only a row that begins with page 0 can count as a file: the others need no read.
-    if (v.First == 0 && pageType(readSector(sectors, v.Start, faults).data()) == kFileHeaderPageType)
+    if (v.First == 0 && pageType(readSector(sectors, v.Start).data()) == kFileHeaderPageType)
       ++run.counts.DbFileCount;
     if (run.yieldStops()) return false;
     run.counts.addPages(v.First, v.Last);
@@ -76,7 +75,10 @@ bool listTablePaths(ReportRun& run, const FragTable& t, double lastRow, Page32Re
 }
 
 void tellReadFaults(ReportHost& host, const ReadFaults& faults) {
-  if (faults.count > 0) host.setStatusText(host.statusText() + sourceUnreadText(faults.count, faults.first));
+  if (faults.count == 0) return;
+  host.setStatusText(host.statusText() + (faults.sectors.empty()
+                                              ? sourceUnreadText(faults.count, faults.first)
+                                              : sourceUnreadSectorsText(faults.count, faults.sectors, faults.first, faults.skipped)));
 }
 
 TableExportEnd tableExportEnd(const TableExportInputs& in, PathLineFn pathLine) {
@@ -91,11 +93,11 @@ TableExportEnd tableExportEnd(const TableExportInputs& in, PathLineFn pathLine) 
 ReportEnd finishTableExport(ReportRun& run, const FragTable& t, double lastRow, const ReportFileNames& names,
                             Page32Reader& sectors, ReadFaults& faults, Cp936Text& list, const TableExportEnd& end,
                             FileOps& ops) {
-  if (!countTableRows(run, t, end.countLastRow, sectors, faults, end.yieldBeforeCount)) return ReportEnd::CutShort;
+  if (!countTableRows(run, t, end.countLastRow, sectors, end.yieldBeforeCount)) return ReportEnd::CutShort;
   const QString summary = run.showSummary(names.FragListFile, names.FragSaltFile);
   if (!listTablePaths(run, t, lastRow, sectors, end.pathLine)) return ReportEnd::CutShort;
   sectors.close();
-  faults.addPathReads(sectors);
+  faults.add(sectors);
   tellReadFaults(run.host, faults);
 
   QString pathList = std::exchange(run.PathList, QString());

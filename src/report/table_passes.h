@@ -63,8 +63,7 @@ double maxLastPage(const FragTable& table, double lastRow);
 // first sector), FragPageTotal the pages of every row with Last >= First.
 // Yields after each row's file header test, and also before it when
 // yieldFirst. False when a yield stopped the report.
-bool countTableRows(ReportRun& run, const FragTable& table, double lastRow, Page32Reader& sectors, ReadFaults& faults,
-                    bool yieldFirst);
+bool countTableRows(ReportRun& run, const FragTable& table, double lastRow, Page32Reader& sectors, bool yieldFirst);
 
 // The PathList pass over rows 1 to lastRow (row 0 never), kept or not: for
 // every row holding page 32, a yield, then line(path read from page 32, row
@@ -73,7 +72,8 @@ using PathLineFn = std::function<QString(const QString& path, const FragRowValue
 bool listTablePaths(ReportRun& run, const FragTable& table, double lastRow, Page32Reader& sectors,
                     const PathLineFn& line);
 
-// Appends to the status box how many reads of the source failed and why the first did.
+// Appends to the status box how many reads of the source failed, the sectors
+// they could not read and why the first failed.
 void tellReadFaults(ReportHost& host, const ReadFaults& faults);
 
 // How an export of the table ends once its rows are in the list file.
@@ -91,7 +91,8 @@ struct TableExportEnd {
 TableExportEnd tableExportEnd(const TableExportInputs& in, PathLineFn pathLine);
 
 // The count pass, the summary, the PathList pass over rows 1 to lastRow, the
-// note of failed reads; then the PathList (scrambled unless the end says not)
+// note of failed reads (faults: those of the export's other readers; the reads
+// of `sectors` are added); then the PathList (scrambled unless the end says not)
 // after the rows of `list`,
 // FragSaltFile (SaltText, the summary, the scan range) and both files written,
 // or neither.

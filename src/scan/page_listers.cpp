@@ -65,7 +65,9 @@ class Sweep {
         double lastSector, double endOffset, std::int64_t maxIndex)
       : reader_(source, startByte, moveBytes, lastByteOf(lastSector)),
         shortProbes_(rangeEndSector * PROBE_BYTES),
-        runs_(endOffset, maxIndex) {}
+        runs_(endOffset, maxIndex) {
+    outcome_.lookedAtEnd = lastSector;
+  }
 
   Probe next() {
     const Probe probe = reader_.next();

@@ -35,6 +35,10 @@ struct ListerOutcome {
   // the range did (-1 when it did not).
   std::int64_t failedProbes = 0;
   std::int64_t sourceEnd = -1;
+  // The sector before which the probes look: the range's end, or beyond it
+  // where the probes run on (the 4 KiB range scanner counts its probes from
+  // its start). Sectors lost past it were read only on the way.
+  double lookedAtEnd = 0;
   // A page needed a run entry beyond the last index: the sweep stopped at
   // that page's sector, and what was found before it is listed.
   bool full = false;

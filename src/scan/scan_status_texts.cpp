@@ -28,10 +28,8 @@ QString faultyChunksText(int chunks, const QString& firstError) {
          firstError;
 }
 
-namespace {
-
-// Enough ranges to find the bad stretches on the disk, not so many that the status box drowns.
-QString namedRanges(const UnreadableSectors& sectors) {
+QString unreadableRangesText(const UnreadableSectors& sectors) {
+  // Enough ranges to find the bad stretches on the disk, not so many that the status box drowns.
   constexpr std::size_t kRangesNamed = 10;
   const auto& ranges = sectors.ranges();
   QStringList named;
@@ -47,16 +45,14 @@ QString namedRanges(const UnreadableSectors& sectors) {
   return text;
 }
 
-}  // namespace
-
 QString unreadableSectorsText(const UnreadableSectors& sectors, const QString& firstError,
                               const UnreadableSectors& skipped) {
   QString text = QStringLiteral("扫描已结束，但有") + spacedDecimalText(static_cast<double>(sectors.sectors())) +
-                 QStringLiteral(" 个扇区无法读取，这些扇区按 0 扫描：") + namedRanges(sectors);
+                 QStringLiteral(" 个扇区无法读取，这些扇区按 0 扫描：") + unreadableRangesText(sectors);
   // A bad area is probed, not read sector by sector: what lay between the probes may yet read.
   if (!skipped.empty())
     text += QStringLiteral("。其中") + spacedDecimalText(static_cast<double>(skipped.sectors())) +
-            QStringLiteral(" 个扇区位于坏区中，没有尝试读取：") + namedRanges(skipped);
+            QStringLiteral(" 个扇区位于坏区中，没有尝试读取：") + unreadableRangesText(skipped);
   return text + QStringLiteral("。第一个错误：") + firstError;
 }
 

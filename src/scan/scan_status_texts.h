@@ -22,6 +22,8 @@ QString faultyChunksText(int chunks, const QString& firstError);
 // subset), and why the first read failed.
 QString unreadableSectorsText(const UnreadableSectors& sectors, const QString& firstError,
                               const UnreadableSectors& skipped = {});
+// Their first ranges ("扇区 a–b、扇区 c"), and how many there are when not all are named.
+QString unreadableRangesText(const UnreadableSectors& sectors);
 // The memory of a sweep's chunks (chunkBytes each) could not be had. stoppedAt:
 // the sector of the chunk the sweep stopped at, below 0 when it swept none.
 // byLookAhead: the look-ahead box sizes the chunk, and a smaller one needs less.

@@ -211,7 +211,10 @@ CarefulReader::Result CarefulReader::read(std::int64_t offset, std::span<std::ui
       pos = end;
       break;
     }
-    if (alignDown(from, block_) == alignDown(stop - 1, block_)) {
+    // A read through the cache fails for any bad sector of the cache's folio,
+    // which may lie outside the read: only one past the cache tells the block.
+    const bool pastCache = around || pastCache_;
+    if (pastCache && alignDown(from, block_) == alignDown(stop - 1, block_)) {
       const std::int64_t resume = blockFailed(request, from);
       if (resume < 0) {
         pos = alignDown(from, block_) + block_;

@@ -52,6 +52,7 @@ bool DiskAccess::OpenDisk(const QString& path) {
   const std::int64_t block = tree_.logicalBlockBytes(fd);
   Source& source = open_[fd] = Source{resolved->file, resolved->device || block > 0, 0, {}, {}};
   source.careful.setBlockBytes(block > 0 ? block : kSectorBytes);
+  source.careful.setReadsPastCache(source.device);
   // Reads around bad sectors never skip past the end of the source.
   int sizeError = 0;
   if (const auto bytes = posix::sourceBytes(fd, sizeError)) {
@@ -120,8 +121,10 @@ bool DiskAccess::ReadBytes(std::int32_t count, std::uint8_t* buffer, std::int32_
   const bool ok = readOf(*source, false, source->position, buffer, static_cast<std::size_t>(count), got, why);
   source->position += static_cast<std::int64_t>(got);
   bytesRead = static_cast<std::int32_t>(got);
-  if (!ok)
+  if (!ok) {
+    ++source->failedReads;
     error_ = posix::errorText(source->path + QStringLiteral(" at byte ") + QString::number(source->position), why);
+  }
   return ok;
 }
 
@@ -140,6 +143,7 @@ CarefulReader::Result DiskAccess::ReadBytesAround(std::span<std::uint8_t> bytes,
     std::size_t got = 0;
     int errorNumber = 0;
     const bool ok = readOf(*source, around, at, piece.data(), piece.size(), got, errorNumber);
+    if (!ok) ++source->failedReads;
     const bool ofBlock = static_cast<std::int64_t>(piece.size()) <= block;
     if (!ok && (ofBlock ? whyOfBlock : why).isEmpty())
       (ofBlock ? whyOfBlock : why) = posix::errorText(
@@ -168,6 +172,11 @@ const UnreadableSectors& DiskAccess::skipped() const {
   static const UnreadableSectors none;
   const auto it = open_.find(hDisk);
   return it == open_.end() ? none : it->second.careful.skipped();
+}
+
+std::int64_t DiskAccess::failedReads() const {
+  const auto it = open_.find(hDisk);
+  return it == open_.end() ? 0 : it->second.failedReads;
 }
 
 void DiskAccess::adviseWillRead(double s, std::uint64_t bytes) {

@@ -52,6 +52,8 @@ class DiskAccess {
   const UnreadableSectors& unreadable() const;
   // Those of them it never tried: they lie inside a bad area, between its probes.
   const UnreadableSectors& skipped() const;
+  // Reads of the open source that the system failed since it was opened.
+  std::int64_t failedReads() const;
   // Moves hDisk to the byte offset of sector s (512 bytes), by blocks of 2^23
   // sectors. A sector that cannot be reached (negative, -0.5 included, or at
   // 2^54 and beyond) moves nothing and says why: false then, and a caller
@@ -102,6 +104,7 @@ class DiskAccess {
     int aroundFd = -1;        // the source again, past the cache or with read-ahead off
     bool aroundOpened = false;
     std::int64_t directAlign = 0;  // aroundFd reads past the cache in multiples of this; 0: through it
+    std::int64_t failedReads = 0;
   };
   // Reads of the open source, through the cache or around it.
   bool readOf(Source& source, bool around, std::int64_t offset, std::uint8_t* buffer, std::size_t count,

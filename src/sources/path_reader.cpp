@@ -27,6 +27,9 @@ QString readPath(const PageUnits& u, Variant variant) {
   if (st == 0) return path;
   for (int i = st; i <= kPathEnd; ++i) {
     const std::uint16_t unit = u[i];
+    // The list pads with blanks: a zero is no character of a path but a
+    // sector that could not be read, and a report's reader ends the text there.
+    if (unit == 0) break;
     if (unit == kBlank) continue;  // blank padding, also inside the path
     if (variant == Variant::Sector2026Wide && unit >= 256)
       path += QLatin1Char(' ') + spacedDecimalText(unit);

@@ -14,7 +14,7 @@ namespace fendral {
 
 // hexText: the hexadecimal text of the page's first 1,024 bytes (two SectorHex
 // texts joined); missing characters count 0. The empty text when no path start
-// is found. The parked box Text48 that some variants set to "ok" is the
+// is found. The path ends at its first zero unit (U+0000), if any. The parked box Text48 that some variants set to "ok" is the
 // window's business: the caller sets it.
 QString h_to_path(QStringView hexText, Variant variant);
 // The same reading straight from the page's bytes (up to 1,024 are used).

@@ -11,6 +11,7 @@
 
 #include "report/report_batch.h"
 #include "support/failing_file_ops.h"
+#include "support/small_file_system.h"
 #include "support/temp_drive_c.h"
 
 namespace fendral {
@@ -138,16 +139,24 @@ TEST_F(ReportBatchTest, TheFolderCheckTriesTheLongestHiddenNameAndLeavesNothing)
     const char* name;
     QString folder;  // what drive C stands for
     int createError, takenNameBytes;
+    long room;  // bytes the disk takes; -1: no limit
+    int failFlush, failClose;
     QString reason;  // empty: the folder takes the report
   } cases[] = {
-      {"a folder that takes it", root, 0, 0, {}},
-      {"names as long as the longest hidden one", root, 0, hiddenBytes, {}},
-      {"names one byte shorter", root, 0, hiddenBytes - 1, reason(ENAMETOOLONG)},
-      {"missing", root + "/gone", 0, 0, reason(ENOENT)},
-      {"not a folder", plainFile, 0, 0, reason(ENOTDIR)},
-      {"read-only", root, EROFS, 0, reason(EROFS)},
-      {"no room for a file", root, ENOSPC, 0, reason(ENOSPC)},
-      {"a name the file system refuses", root, EINVAL, 0, reason(EINVAL)},
+      {"a folder that takes it", root, 0, 0, -1, 0, 0, {}},
+      {"room for a block", root, 0, 0, kFolderCheckBytes, 0, 0, {}},
+      {"names as long as the longest hidden one", root, 0, hiddenBytes, -1, 0, 0, {}},
+      {"names one byte shorter", root, 0, hiddenBytes - 1, -1, 0, 0, reason(ENAMETOOLONG)},
+      {"missing", root + "/gone", 0, 0, -1, 0, 0, reason(ENOENT)},
+      {"not a folder", plainFile, 0, 0, -1, 0, 0, reason(ENOTDIR)},
+      {"read-only", root, EROFS, 0, -1, 0, 0, reason(EROFS)},
+      {"no room for a file", root, ENOSPC, 0, -1, 0, 0, reason(ENOSPC)},
+      // A full disk still creates the empty file.
+      {"no room for a byte", root, 0, 0, 0, 0, 0, reason(ENOSPC)},
+      {"room for less than a block", root, 0, 0, kFolderCheckBytes - 1, 0, 0, reason(ENOSPC)},
+      {"a flush that fails", root, 0, 0, -1, 1, 0, reason(EIO)},
+      {"a close that fails", root, 0, 0, -1, 0, 1, reason(EIO)},
+      {"a name the file system refuses", root, EINVAL, 0, -1, 0, 0, reason(EINVAL)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -155,6 +164,9 @@ TEST_F(ReportBatchTest, TheFolderCheckTriesTheLongestHiddenNameAndLeavesNothing)
     test::FailingFileOps ops;
     ops.createError = c.createError;
     ops.takenNameBytes = c.takenNameBytes;
+    ops.roomBytes = c.room;
+    ops.failFlush = c.failFlush;
+    ops.failClose = c.failClose;
     const auto fault = checkReportFolder(name, ops);
     driveC.pointAt(root);
     if (c.reason.isEmpty()) {
@@ -166,6 +178,21 @@ TEST_F(ReportBatchTest, TheFolderCheckTriesTheLongestHiddenNameAndLeavesNothing)
     }
     EXPECT_EQ(folder(), before);
   }
+}
+
+// A full file system still creates an empty file: the check finds it full
+// all the same, and leaves only what was there.
+TEST_F(ReportBatchTest, TheFolderCheckFindsAFullFileSystemFull) {
+  const test::SmallFileSystem small;
+  if (!small.mounted()) GTEST_SKIP() << "cannot mount a small file system here";
+  driveC.pointAt(small.path());
+  const QString name = QStringLiteral("C:\\Morvath_S0(0)disk_list.txt");
+  EXPECT_EQ(checkReportFolder(name), std::nullopt);
+  small.fill();
+  const auto fault = checkReportFolder(name);
+  ASSERT_TRUE(fault.has_value());
+  EXPECT_EQ(fault->reason, QString::fromLocal8Bit(std::strerror(ENOSPC)));
+  EXPECT_EQ(QDir(small.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"filler"}));
 }
 
 TEST_F(ReportBatchTest, AFolderOfTheNameStopsTheBatchBeforeAnyRename) {

@@ -92,11 +92,32 @@ TEST(PathReader, CutAfterUnit300) {
   for (Variant v : kAllVariants) EXPECT_EQ(readBoth(page, v), QStringLiteral("C:\\abcd"));  // units 294 to 300
 }
 
-TEST(PathReader, ZerosAfterThePathAreKeptAsCharacters) {
-  PageText page;
-  page.blanks(1, 20);
-  page.start(10, u"C:\\a");
-  EXPECT_EQ(readBoth(page, Variant::Sector2026), QStringLiteral("C:\\a") + QString(280, QChar(0)));
+// Zeros are where a sector of the page could not be read: the path ends at
+// the first, not a unit whose low byte alone is zero.
+TEST(PathReader, AZeroUnitEndsThePath) {
+  const struct {
+    const char* name;
+    const char16_t* path;  // the path from unit 14, blank-padded to unit 300 but for the zeros
+    int zerosFrom;         // units from here to 300 are zero; 0: none
+    const char16_t* read;
+    const char16_t* readWide;  // in the wide variant
+  } cases[] = {
+      {"zeros after the path", u"C:\\a", 40, u"C:\\a", u"C:\\a"},
+      {"zeros from inside the path", u"C:\\ab\\cd.mdf", 19, u"C:\\ab", u"C:\\ab"},
+      {"a blank and a zero", u"C:\\a b", 19, u"C:\\a", u"C:\\a"},
+      {"a unit whose low byte is zero", u"C:\\\u4e00.mdf", 0, u"C:\\\u4e00.mdf", u"C:\\  19968.mdf"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PageText page;
+    page.blanks(1, 300);
+    page.start(10, QStringView(c.path));
+    if (c.zerosFrom > 0)
+      for (int n = c.zerosFrom; n <= 300; ++n) page.units[n] = 0;
+    EXPECT_EQ(readBoth(page, Variant::Sector2026Wide), QString::fromUtf16(c.readWide));
+    for (Variant v : {Variant::Sector2025, Variant::Cluster2026, Variant::Cluster2025, Variant::Sector2026})
+      EXPECT_EQ(readBoth(page, v), QString::fromUtf16(c.read));
+  }
 }
 
 TEST(PathReader, NoStartGivesTheEmptyText) {

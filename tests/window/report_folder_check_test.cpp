@@ -76,13 +76,15 @@ TEST_F(ReportFolderCheckTest, AFolderThatCannotTakeTheReportRefusesTheScanOnEith
     const char* name;
     QString folder;  // what drive C stands for
     int createError;
-    int said;  // the reason given, as errno
+    long room;  // bytes the disk takes; -1: no limit
+    int said;   // the reason given, as errno
   } cases[] = {
-      {"missing", QDir(root).filePath(QStringLiteral("gone")), 0, ENOENT},
-      {"not a folder", plainFile, 0, ENOTDIR},
-      {"read-only", root, EROFS, EROFS},
-      {"no room for a file", root, ENOSPC, ENOSPC},
-      {"a name the file system refuses", root, EINVAL, EINVAL},
+      {"missing", QDir(root).filePath(QStringLiteral("gone")), 0, -1, ENOENT},
+      {"not a folder", plainFile, 0, -1, ENOTDIR},
+      {"read-only", root, EROFS, -1, EROFS},
+      {"no room for a file", root, ENOSPC, -1, ENOSPC},
+      {"room for a file but not for its bytes", root, 0, 0, ENOSPC},
+      {"a name the file system refuses", root, EINVAL, -1, EINVAL},
   };
   w.showMessage = [this](const QString&, const QString&) { ++messages; };
   for (Road road : {Road::Sector, Road::Cluster}) {
@@ -93,6 +95,7 @@ TEST_F(ReportFolderCheckTest, AFolderThatCannotTakeTheReportRefusesTheScanOnEith
       w.frags->FragFirstPage[0] = 4242;
       test::FailingFileOps ops;
       ops.createError = c.createError;
+      ops.roomBytes = c.room;
       w.fileOps = &ops;
       driveC.pointAt(c.folder);
       runRoad(road);

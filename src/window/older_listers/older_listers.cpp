@@ -166,7 +166,11 @@ void OlderListers::show(const ListerOutcome& outcome, const DiskProbeSource& pro
   QStringList notes;
   if (outcome.full) notes << runEntriesFullText(maxRunIndex, outcome.fullSector);
   if (outcome.failedProbes > 0) notes << failedProbesText(outcome.failedProbes, probes.firstFault());
-  const double end = std::clamp(std::ceil(endSector), 0.0, 0x1p62);
+  // Every sector the probes look at that could not be read: the 4 KiB range
+  // scanner looks past the end sector. None past the source's end.
+  double end = outcome.lookedAtEnd;
+  if (const auto bytes = listerDisk.sourceBytes()) end = std::min(end, static_cast<double>(*bytes) / kSectorBytes);
+  end = std::clamp(std::ceil(end), 0.0, 0x1p62);
   if (const UnreadableSectors unreadable = listerDisk.unreadable().before(static_cast<std::int64_t>(end));
       !unreadable.empty())
     notes << unreadableSectorsText(unreadable, probes.firstFault(),

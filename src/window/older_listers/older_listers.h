@@ -46,8 +46,8 @@ class OlderListers {
   // pages found, maybe beyond the memory the system gives: then nothing is
   // listed and Text7 says so.
   void listWithinMemory(const std::function<void()>& list);
-  // The rows on top of aserty, and in Text7 what went wrong on the way to
-  // the sweep's end sector.
+  // The rows on top of aserty, and in Text7 what went wrong on the way:
+  // endSector is where the sweep's range ends.
   void show(const ListerOutcome& outcome, const DiskProbeSource& probes, const QString& source, double endSector);
   double sourceSectors(const QString& source) const;
 

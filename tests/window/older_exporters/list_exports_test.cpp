@@ -119,10 +119,10 @@ TEST_F(ListExportTest, OkClickExportsTheRowsOfTheRunList) {
                           {60, 50, 9600, 9615},
                           {1, 216, 9700, 9715}}));
   // The path as read from the page's first sector alone: the units after it,
-  // up to unit 300, are not there and count 0. Then the first-page cell as it
-  // stands, Last and Start as spaced decimal texts.
+  // up to unit 300, are not there and count 0, which ends the path. Then the
+  // first-page cell as it stands, Last and Start as spaced decimal texts.
   // The last row holds page 32 too, where no path lies.
-  EXPECT_EQ(r.pathLines, QStringList({kPath5 + QString(300 - 256, QChar(0)) + " 0  40  9000", " 1  216  9700"}));
+  EXPECT_EQ(r.pathLines, QStringList({kPath5 + " 0  40  9000", " 1  216  9700"}));
   EXPECT_TRUE(r.saltLines.isEmpty());  // SaltText alone
   const SummaryPieces p = reportSummaryPieces();
   // Pages, Last - First of every row: 4 + 40 - 10 + 215 = 249, 1 MiB (without the

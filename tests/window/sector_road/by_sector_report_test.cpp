@@ -1,7 +1,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <array>
@@ -17,6 +16,7 @@
 #include "support/disk_image.h"
 #include "support/failing_file_ops.h"
 #include "support/report_decoder.h"
+#include "support/small_file_system.h"
 #include "support/temp_drive_c.h"
 #include "window/dfgh.h"
 
@@ -372,26 +372,15 @@ TEST_F(BySectorReportTest, AWriteThatFailsAnywhereLeavesTheEarlierReportAsItWas)
 // The same on a real file system that is full, where the machine lets a test
 // mount one.
 TEST_F(BySectorReportTest, AFullFileSystemLeavesTheEarlierReportAsItWas) {
-  QTemporaryDir mountPoint;
-  if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=64k", "tmpfs", mountPoint.path()}) != 0)
-    GTEST_SKIP() << "cannot mount a small file system here";
-  struct Unmount {
-    QString path;
-    ~Unmount() { QProcess::execute("umount", {path}); }
-  } unmount{mountPoint.path()};
-  driveC.pointAt(mountPoint.path());
+  const test::SmallFileSystem small;
+  if (!small.mounted()) GTEST_SKIP() << "cannot mount a small file system here";
+  driveC.pointAt(small.path());
   add({3, 4, 16});
   w.ok102022_Click();
   ASSERT_TRUE(messages.isEmpty());
   const ReportFileNames p = paths();
   const QByteArray list = test::fileBytes(p.FragListFile), salt = test::fileBytes(p.FragSaltFile);
-  {
-    QFile filler(QDir(mountPoint.path()).filePath("filler"));
-    ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
-    const QByteArray block(4096, 'x');
-    while (filler.write(block) == block.size() && filler.flush()) {
-    }
-  }
+  small.fill();
   w.frags->FragCount = -1;
   for (int i = 0; i < 200; ++i) add({3, 4, 16.0 * i});
   w.ok102022_Click();
