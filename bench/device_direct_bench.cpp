@@ -23,7 +23,6 @@
 #include <string>
 #include <vector>
 
-#include "sources/disk_access.h"
 #include "sources/posix/system_tree.h"
 #include "support/bench_measures.h"
 #include "support/loop_device.h"
@@ -92,21 +91,6 @@ std::uint64_t readDevice(const QString& device, int flags, std::span<std::uint8_
   return total;
 }
 
-std::uint64_t layerRead(const QString& device, std::span<std::uint8_t> block) {
-  const fendral::SystemTree tree;
-  fendral::DiskAccess disk(tree);
-  if (!disk.OpenDisk(QStringLiteral("\\\\.\\") + device)) return 0;
-  std::uint64_t total = 0;
-  for (double chunk = 0;; ++chunk) {
-    disk.SeekToSector(chunk * (kBlockBytes / 512));
-    const fendral::CarefulReader::Result read = disk.ReadBytesAround(block);
-    if (read.damaged || read.delivered == 0) break;
-    total += read.delivered;
-  }
-  disk.CloseDisk();
-  return total;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -125,6 +109,7 @@ int main(int argc, char** argv) {
   const fendral::test::LoopDevice loop(file);
   if (!loop.error().isEmpty()) return skipped(loop.error().toStdString());
   const QString device = loop.path();
+  const fendral::SystemTree tree;
 
   enum Reader { Buffered, Direct, Layer };
   const char kLetters[] = "bdl";
@@ -132,7 +117,7 @@ int main(int argc, char** argv) {
     switch (reader) {
       case Buffered: return readDevice(device, 0, block);
       case Direct: return readDevice(device, O_DIRECT, block);
-      case Layer: return layerRead(device, block);
+      case Layer: return fendral::test::layerRead(tree, device, block);
     }
     return std::uint64_t{0};
   };

@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <vector>
 
-#include "sources/disk_access.h"
 #include "sources/posix/system_tree.h"
 #include "support/bench_measures.h"
 #include "support/disk_image.h"
@@ -20,27 +19,11 @@ using fendral::test::plainRead;
 
 constexpr std::uint64_t kImageBytes = 1ull << 30;
 constexpr std::int32_t kChunkBytes = 16 << 20;
-constexpr int kChunkSectors = kChunkBytes / 512;
 constexpr int kRounds = 9;
 
 using Clock = std::chrono::steady_clock;
 
 double seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
-
-std::uint64_t deviceRead(const fendral::SystemTree& tree, const QString& path, std::vector<std::uint8_t>& buffer) {
-  fendral::DiskAccess disk(tree);
-  if (!disk.OpenDisk(QStringLiteral("\\\\.\\") + path)) return 0;
-  disk.GetDiskGeometry();
-  std::uint64_t total = 0;
-  for (double chunk = 0;; ++chunk) {
-    disk.SeekToSector(chunk * kChunkSectors);
-    const fendral::CarefulReader::Result read = disk.ReadBytesAround(buffer);
-    if (read.damaged || read.delivered == 0) break;
-    total += read.delivered;
-  }
-  disk.CloseDisk();
-  return total;
-}
 
 }  // namespace
 
@@ -67,7 +50,7 @@ int main(int argc, char** argv) {
     const std::uint64_t a = plainRead(path, buffer);
     const double plainSeconds = seconds(t);
     t = Clock::now();
-    const std::uint64_t b = deviceRead(tree, path, buffer);
+    const std::uint64_t b = fendral::test::layerRead(tree, path, buffer);
     const double deviceSeconds = seconds(t);
     if (a != kImageBytes || b != kImageBytes) {
       std::fprintf(stderr, "short read: %llu and %llu bytes\n", static_cast<unsigned long long>(a),

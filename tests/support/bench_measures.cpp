@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "sources/disk_access.h"
+
 namespace fendral::test {
 
 namespace {
@@ -47,6 +49,20 @@ std::uint64_t minimalScan(const QString& path, std::span<std::uint8_t> block, st
       headers += sector[0] == 1 && sector[1] != 0 && sector[2] < 16;
     }
   });
+}
+
+std::uint64_t layerRead(const SystemTree& tree, const QString& path, std::span<std::uint8_t> block) {
+  DiskAccess disk(tree);
+  if (!disk.OpenDisk(QStringLiteral("\\\\.\\") + path)) return 0;
+  std::uint64_t total = 0;
+  for (double chunk = 0;; ++chunk) {
+    disk.SeekToSector(chunk * static_cast<double>(block.size() / 512));
+    const CarefulReader::Result read = disk.ReadBytesAround(block);
+    if (read.damaged || read.delivered == 0) break;
+    total += read.delivered;
+  }
+  disk.CloseDisk();
+  return total;
 }
 
 double median(std::vector<double> values) {

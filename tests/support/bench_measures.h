@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+namespace fendral {
+class SystemTree;
+}
+
 namespace fendral::test {
 
 // Reads the whole file front to back in blocks of block.size() bytes with
@@ -20,6 +24,11 @@ std::uint64_t plainRead(const QString& path, std::span<std::uint8_t> block);
 // looks at bytes 0 to 2 of every 512-byte sector. Returns the bytes read;
 // `headers` counts the sectors whose first bytes could start a page.
 std::uint64_t minimalScan(const QString& path, std::span<std::uint8_t> block, std::uint64_t& headers);
+
+// Reads the source at `path` front to back through the device layer in
+// blocks of block.size() bytes (a multiple of 512), as the sweeps read it;
+// the bytes read, up to the first read that met a bad sector.
+std::uint64_t layerRead(const SystemTree& tree, const QString& path, std::span<std::uint8_t> block);
 
 double median(std::vector<double> values);
 
