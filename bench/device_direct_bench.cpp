@@ -1,11 +1,11 @@
 // A block device read cold: plain buffered read() against O_DIRECT into an
-// aligned buffer, both in 16 MiB blocks, and the device layer's own read
-// (as the sweeps read), over a read-only loop device on a 1 GiB file of this
-// machine's disk. Before every run the file and the device leave the page
-// cache; the three take turns in every order. Needs root and loop devices:
-// without them it says so and why, and ends.
-// Prints cold_loop_{buffered,direct,layer}_mib_s, the ratios to the buffered
-// read, and the single runs.
+// aligned buffer, both in 16 MiB blocks, the device layer's own read (as the
+// sweeps read) and the by-sector sweep of the engine, over a read-only loop
+// device on a 1 GiB file of this machine's disk. Before every run the file
+// and the device leave the page cache; the four take turns in changing
+// orders. Needs root and loop devices: without them it says so and why, and ends.
+// Prints cold_loop_{buffered,direct,layer,sweep}_mib_s, the ratios to the
+// buffered read, and the single runs.
 #include <QString>
 
 #include <fcntl.h>
@@ -23,6 +23,11 @@
 #include <string>
 #include <vector>
 
+#include "scan/disk_chunk_source.h"
+#include "scan/scan_inputs.h"
+#include "scan/sector_sweep.h"
+#include "sources/disk_access.h"
+#include "sources/no_yield.h"
 #include "sources/posix/system_tree.h"
 #include "support/bench_measures.h"
 #include "support/loop_device.h"
@@ -33,7 +38,7 @@ using fendral::test::median;
 
 constexpr std::uint64_t kFileBytes = 1ull << 30;
 constexpr std::size_t kBlockBytes = 16 << 20;
-constexpr int kRounds = 12;  // twice every order of the three
+constexpr int kRounds = 8;  // each reader once in every place, after each of the others
 constexpr double kMostCached = 0.01;
 
 using Clock = std::chrono::steady_clock;
@@ -91,6 +96,30 @@ std::uint64_t readDevice(const QString& device, int flags, std::span<std::uint8_
   return total;
 }
 
+struct CountingSink : fendral::FragmentSink {
+  int rows = 0;
+  void take(const fendral::Fragment&) override { ++rows; }
+};
+
+// The by-sector sweep of the engine over the whole device (no window): the
+// bytes it swept.
+std::uint64_t sweep(const fendral::SystemTree& tree, const QString& device) {
+  fendral::DiskAccess disk(tree);
+  if (!disk.OpenDisk(QStringLiteral("\\\\.\\") + device)) return 0;
+  fendral::ScanInputs in;
+  in.ScanEndSector = static_cast<double>(kFileBytes / 512);
+  in.DeviceSectors = in.ScanEndSector;
+  const fendral::ScanPlan plan = fendral::planScan(in);
+  fendral::SectorSweep sweep(plan);
+  fendral::DiskChunkSource source(disk, plan.ScanEndSector, device);
+  CountingSink sink;
+  fendral::NoYield none;
+  for (std::int64_t c = 0; c <= plan.lastChunk(); ++c) sweep.sweepChunk(c, source, sink, none);
+  const bool whole = source.faultyReads() == 0 && source.sourceEnd() < 0;
+  disk.CloseDisk();
+  return whole ? kFileBytes : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -111,34 +140,38 @@ int main(int argc, char** argv) {
   const QString device = loop.path();
   const fendral::SystemTree tree;
 
-  enum Reader { Buffered, Direct, Layer };
-  const char kLetters[] = "bdl";
+  enum Reader { Buffered, Direct, Layer, Sweep };
+  const char kLetters[] = "bdls";
   const auto run = [&](Reader reader) {
     switch (reader) {
       case Buffered: return readDevice(device, 0, block);
       case Direct: return readDevice(device, O_DIRECT, block);
       case Layer: return fendral::test::layerRead(tree, device, block);
+      case Sweep: return sweep(tree, device);
     }
     return std::uint64_t{0};
   };
-  // Every order of the three twice: none always follows another.
-  constexpr std::array<std::array<Reader, 3>, 6> kOrders{{{Buffered, Direct, Layer},
-                                                         {Direct, Layer, Buffered},
-                                                         {Layer, Buffered, Direct},
-                                                         {Layer, Direct, Buffered},
-                                                         {Direct, Buffered, Layer},
-                                                         {Buffered, Layer, Direct}}};
+  // The four rotations of one order and of its reverse: each reader in every
+  // place, and after each of the others.
+  constexpr std::array<std::array<Reader, 4>, 8> kOrders{{{Buffered, Direct, Layer, Sweep},
+                                                         {Direct, Layer, Sweep, Buffered},
+                                                         {Layer, Sweep, Buffered, Direct},
+                                                         {Sweep, Buffered, Direct, Layer},
+                                                         {Sweep, Layer, Direct, Buffered},
+                                                         {Layer, Direct, Buffered, Sweep},
+                                                         {Direct, Buffered, Sweep, Layer},
+                                                         {Buffered, Sweep, Layer, Direct}}};
 
   // The first read of a freshly written file is slower than any after it: not timed.
   if (!evict(file, device) || run(Buffered) != kFileBytes) {
     std::fprintf(stderr, "cannot read %s cold\n", qPrintable(device));
     return 1;
   }
-  std::array<std::vector<double>, 3> mibS;
-  std::vector<double> directRatio, layerRatio;
+  std::array<std::vector<double>, 4> mibS;
+  std::vector<double> directRatio, layerRatio, sweepRatio;
   std::string runs;
   for (int round = 0; round < kRounds; ++round) {
-    std::array<double, 3> seconds{};
+    std::array<double, 4> seconds{};
     for (const Reader reader : kOrders[round % kOrders.size()]) {
       if (!evict(file, device)) {
         std::fprintf(stderr, "%s stayed in the page cache\n", qPrintable(device));
@@ -158,12 +191,15 @@ int main(int argc, char** argv) {
     }
     directRatio.push_back(seconds[Buffered] / seconds[Direct]);
     layerRatio.push_back(seconds[Buffered] / seconds[Layer]);
+    sweepRatio.push_back(seconds[Buffered] / seconds[Sweep]);
   }
   std::printf("cold_loop_buffered_mib_s: %.0f\n", median(mibS[Buffered]));
   std::printf("cold_loop_direct_mib_s: %.0f\n", median(mibS[Direct]));
   std::printf("cold_loop_layer_mib_s: %.0f\n", median(mibS[Layer]));
   std::printf("cold_loop_direct_vs_buffered_ratio: %.2f\n", median(directRatio));
   std::printf("cold_loop_layer_vs_buffered_ratio: %.2f\n", median(layerRatio));
+  std::printf("cold_loop_sweep_mib_s: %.0f\n", median(mibS[Sweep]));
+  std::printf("cold_loop_sweep_vs_buffered_ratio: %.2f\n", median(sweepRatio));
   std::printf("cold_loop_runs_s: %s\n", runs.c_str());
   return 0;
 }
