@@ -92,6 +92,12 @@ std::int64_t CarefulReader::blockFailed(Request& request, std::int64_t at) {
     areaFailures_ = 0;
     step_ = kFirstSkipBytes;
     halved_ = false;
+    dense_ = false;
+  } else if (halved_ && !dense_) {
+    // Damage goes on after the end found: its probes step from what this
+    // stretch holds, not from how far the area's first probes had to go.
+    dense_ = true;
+    step_ = kFirstSkipBytes;
   }
   ++areaFailures_;
   areaEnd_ = next;
@@ -166,6 +172,9 @@ std::int64_t CarefulReader::halveBack(Request& request, std::int64_t lo, std::in
 
 CarefulReader::Result CarefulReader::read(std::int64_t offset, std::span<std::uint8_t> bytes,
                                           const ReadPiece& readPiece, const GoOn& goOn) {
+  // No byte offset reaches past the largest one.
+  bytes = bytes.first(static_cast<std::size_t>(
+      std::min<std::uint64_t>(bytes.size(), static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max() - offset))));
   Request request{offset, offset + static_cast<std::int64_t>(bytes.size()), bytes, readPiece, goOn};
   const std::int64_t end = request.end;
   const std::int64_t piece = pieceBytes();

@@ -95,13 +95,14 @@ class CarefulReader {
   bool pastCache_ = false;
   std::int64_t sourceEnd_ = std::numeric_limits<std::int64_t>::max();
   // The bad area being read: its start, the byte after its last lost block,
-  // its failed blocks, the next probe's step, and whether its end was
-  // halved back to once already.
+  // its failed blocks, the next probe's step, whether its end was halved
+  // back to once already, and whether damage went on after that.
   std::int64_t areaStart_ = 0;
   std::int64_t areaEnd_ = 0;
   int areaFailures_ = 0;
   std::int64_t step_ = kFirstSkipBytes;
   bool halved_ = false;
+  bool dense_ = false;  // damage went on after the end was found
   // Bytes [blocksFrom_, blocksUntil_) are read block by block: near a failure.
   std::int64_t blocksFrom_ = 0;
   std::int64_t blocksUntil_ = 0;

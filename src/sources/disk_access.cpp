@@ -16,6 +16,7 @@ constexpr double kSectorsPer4GiB = 8388608.0;   // 2^23
 constexpr std::int32_t kHalfBlock = 4194304;     // 2^22 sectors: 2^31 bytes
 constexpr std::int32_t kBelow2GiB = 0x7FFFFE00;  // 2^31 - 512
 constexpr std::int64_t k2To32 = std::int64_t{1} << 32;
+constexpr std::int64_t kPageBytes = 4096;
 
 }  // namespace
 
@@ -89,7 +90,13 @@ bool DiskAccess::readOf(Source& source, bool around, std::int64_t offset, std::u
     return tree_.readSource({hDisk, offset, buffer, count, 0}, got, errorNumber);
   if (!source.aroundOpened) openAround(source, true);
   const int fd = source.aroundFd >= 0 ? source.aroundFd : hDisk;
-  const bool ok = tree_.readSource({fd, offset, buffer, count, source.directAlign}, got, errorNumber);
+  bool ok = tree_.readSource({fd, offset, buffer, count, source.directAlign}, got, errorNumber);
+  // A file system that does not say what its direct reads must be aligned to
+  // may refuse a sector's: a page is enough for any of them.
+  if (!ok && errorNumber == EINVAL && source.directAlign > 0 && source.directAlign < kPageBytes) {
+    source.directAlign = kPageBytes;
+    ok = tree_.readSource({fd, offset, buffer, count, source.directAlign}, got, errorNumber);
+  }
   if (ok || errorNumber != EINVAL || source.directAlign == 0) return ok;
   // The file system refuses this direct read: no damage, the cache must do.
   openAround(source, false);

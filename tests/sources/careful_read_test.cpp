@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace fendral {
@@ -242,6 +243,17 @@ TEST(CarefulReaderTest, NothingPastTheEndIsDeliveredOrNamed) {
     EXPECT_EQ(reader.unreadable().ranges(), c.named);
     EXPECT_TRUE(holdsAllBut(std::span(bytes).first(static_cast<std::size_t>(c.sourceBytes)), 0, reader.unreadable()));
   }
+}
+
+// A read that would reach past the largest byte offset reads up to it only.
+TEST(CarefulReaderTest, AReadAtTheLargestOffsetsEndsThere) {
+  NumberedSource source{64 * kMiB, {{0, 1}}};
+  CarefulReader reader;
+  std::vector<std::uint8_t> bytes(16 * kMiB, 0xEE);
+  const std::int64_t last = std::numeric_limits<std::int64_t>::max() - 1024;
+  const auto read = reader.read(last, bytes, source.reader());
+  EXPECT_EQ(read.delivered, 0u);  // the source ended long before
+  EXPECT_EQ(source.reads, 1);
 }
 
 }  // namespace

@@ -84,6 +84,10 @@ const Layout kLayouts[] = {
     {"a bad area at the start", 8 * kMiB, {{0, 2 * kMiB / 512}}, 2 * kMiB},
     {"a bad area at the end", 8 * kMiB, {{6 * kMiB / 512, 8 * kMiB / 512}}, 2 * kMiB},
     {"two areas apart", 8 * kMiB, {{100, 200}, {12'000, 13'000}}, 500 * 512, 2},
+    // The damage after the end found is probed from what it holds, not from
+    // how far the area's own probes had to go.
+    {"an area, and a bad sector 32 KiB after its end", 8 * kMiB, {{5000, 6000}, {6064, 6065}}, 1065 * 512, 1, 0,
+     true},
     {"a 4 KiB-sector disk: one sector and an area", 8 * kMiB, {{800, 808}, {4096, 8192}}, 2 * kMiB, 2, 4096},
 };
 

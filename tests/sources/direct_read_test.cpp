@@ -63,8 +63,9 @@ TEST_F(DirectReadTest, TheReopenedSourceIsTheSameFileReadOnlyPastTheCache) {
 }
 
 TEST_F(DirectReadTest, AnyStretchReadsAsThroughTheCache) {
-  const std::int64_t align = posix::directAlignment(direct);
-  ASSERT_GE(align, 512);
+  // A file system that does not say takes a page.
+  const std::int64_t said = posix::directAlignment(direct);
+  const std::int64_t align = said > 0 ? said : 4096;
   const struct Case {
     const char* what;
     std::int64_t offset;
@@ -91,9 +92,12 @@ TEST_F(DirectReadTest, AnyStretchReadsAsThroughTheCache) {
         << error;
     const std::int64_t expected = std::max<std::int64_t>(0, std::min(c.count, kFileBytes - c.offset));
     ASSERT_EQ(static_cast<std::int64_t>(got), expected);
-    for (std::int64_t k = 0; k < expected; ++k)
+    for (std::int64_t k = 0; k < expected; ++k) {
       ASSERT_EQ(buffer[k], byteAt(c.offset + k)) << "byte " << c.offset + k;
-    if (expected < c.count) EXPECT_EQ(buffer[expected], 0xEE) << "nothing past what was delivered";
+    }
+    if (expected < c.count) {
+      EXPECT_EQ(buffer[expected], 0xEE) << "nothing past what was delivered";
+    }
   }
 }
 
@@ -120,6 +124,41 @@ TEST_F(DirectReadTest, TheDeviceLayerReadsADiskPastTheCache) {
   // The second descriptor goes with the source.
   EXPECT_TRUE(disk.CloseDisk());
   EXPECT_EQ(::fcntl(reopened[0], F_GETFD), -1);
+}
+
+// A file system may refuse a direct read of a sector (it says nothing of what
+// it takes), or any direct read: the first is read again in pages, the other
+// through the cache. Neither is damage.
+TEST_F(DirectReadTest, DirectReadsTheSourceRefusesAreMadeAnotherWay) {
+  const struct Case {
+    const char* what;
+    std::int64_t smallestTaken;  // the least alignment of a direct read it takes; 0: none
+  } cases[] = {{"pages only", 4096}, {"no direct reads", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SystemTree tree;
+    std::vector<std::int64_t> aligns;
+    tree.setSourceReader([&](const SystemTree::SourceRead& r, std::size_t& got, int& error) {
+      aligns.push_back(r.directAlign);
+      if (r.directAlign > 0 && (c.smallestTaken == 0 || r.directAlign < c.smallestTaken)) {
+        got = 0;
+        error = EINVAL;
+        return false;
+      }
+      return posix::readAt(r.fd, r.offset, r.buffer, r.count, got, error);
+    });
+    tree.setBlockSizer([](int) { return std::int64_t{512}; });  // as a disk says
+    DiskAccess disk(tree);
+    ASSERT_TRUE(disk.OpenDisk(QStringLiteral("\\\\.\\") + path));
+    std::vector<std::uint8_t> bytes(8192);
+    ASSERT_TRUE(disk.SeekToSector(1));
+    const CarefulReader::Result read = disk.ReadBytesAround(bytes);
+    EXPECT_EQ(read.delivered, bytes.size());
+    EXPECT_FALSE(read.damaged);
+    EXPECT_TRUE(disk.unreadable().empty());
+    for (std::size_t k = 0; k < bytes.size(); ++k) ASSERT_EQ(bytes[k], byteAt(512 + static_cast<std::int64_t>(k)));
+    EXPECT_EQ(aligns.back(), c.smallestTaken);
+  }
 }
 
 }  // namespace

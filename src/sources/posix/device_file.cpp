@@ -212,8 +212,7 @@ std::int64_t directAlignment(int fd) {
   if (::statx(fd, "", AT_EMPTY_PATH, STATX_DIOALIGN, &sx) == 0 && (sx.stx_mask & STATX_DIOALIGN) &&
       sx.stx_dio_offset_align > 0)
     return std::max<std::int64_t>({sx.stx_dio_offset_align, sx.stx_dio_mem_align, 512});
-  // A file system that does not say: a page is enough for any of them.
-  return 4096;
+  return 0;
 }
 
 void adviseWillRead(int fd, std::int64_t offset, std::uint64_t count) {

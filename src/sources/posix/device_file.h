@@ -40,7 +40,7 @@ int reopenSource(int fd, bool direct, int& errorNumber);
 // smallest unit it reads; 0 for anything else or when it cannot be asked.
 std::int64_t logicalBlockBytes(int fd);
 // What a direct read of fd must be aligned to: a block device's logical block
-// size, or what the file system of a regular file reports; 512 when it says nothing.
+// size, or what the file system of a regular file reports; 0 when it says nothing.
 std::int64_t directAlignment(int fd);
 // Tells the system that the bytes at offset will be read soon, so that a disk
 // may start on them; reads nothing into the program and changes nothing.
