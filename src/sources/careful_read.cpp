@@ -12,6 +12,7 @@ namespace {
 constexpr std::int64_t kSector = kSectorBytes;
 // Far beyond any disk, and far from overflowing a byte offset.
 constexpr std::int64_t kLongestStep = std::int64_t{1} << 52;
+constexpr std::int64_t kLargestByte = std::numeric_limits<std::int64_t>::max();
 
 std::int64_t alignDown(std::int64_t byte, std::int64_t unit) { return byte / unit * unit; }
 std::int64_t sectorsUpTo(std::int64_t byte) { return (byte + kSector - 1) / kSector; }
@@ -49,7 +50,7 @@ bool CarefulReader::nearUnreadable(std::int64_t from, std::int64_t to) const {
   const std::int64_t first = std::max<std::int64_t>(0, from - kCacheReachBytes) / kSector;
   if (unreadable_.holding(first)) return true;
   const std::int64_t next = unreadable_.nextStartAfter(first);
-  return next >= 0 && next * kSector < to + kCacheReachBytes;
+  return next >= 0 && next * kSector < to + std::min(kCacheReachBytes, kLargestByte - to);
 }
 
 std::int64_t CarefulReader::lastBlockStart() const { return alignDown(sourceEnd_ - 1, block_); }
@@ -142,8 +143,8 @@ std::int64_t CarefulReader::probeAhead(Request& request, std::int64_t lastFailed
         return resume;
       }
       ++areaFailures_;
-      lose(request, at, at + block_, true);
     }
+    lose(request, at, at + block_, true);  // a block named before reads as zeros here too
     lose(request, lastFailed + block_, at, false);
     lastFailed = at;
     areaEnd_ = at + block_;
@@ -174,7 +175,7 @@ CarefulReader::Result CarefulReader::read(std::int64_t offset, std::span<std::ui
                                           const ReadPiece& readPiece, const GoOn& goOn) {
   // No byte offset reaches past the largest one.
   bytes = bytes.first(static_cast<std::size_t>(
-      std::min<std::uint64_t>(bytes.size(), static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max() - offset))));
+      std::min<std::uint64_t>(bytes.size(), static_cast<std::uint64_t>(kLargestByte - offset))));
   Request request{offset, offset + static_cast<std::int64_t>(bytes.size()), bytes, readPiece, goOn};
   const std::int64_t end = request.end;
   const std::int64_t piece = pieceBytes();
@@ -222,8 +223,10 @@ CarefulReader::Result CarefulReader::read(std::int64_t offset, std::span<std::ui
     }
     // A read through the cache fails for any bad sector of the cache's folio,
     // which may lie outside the read: only one past the cache tells the block.
-    const bool pastCache = around || pastCache_;
-    if (pastCache && alignDown(from, block_) == alignDown(stop - 1, block_)) {
+    // Where the reads around go through the cache too, the block read around
+    // is named: no read can tell it from its neighbours.
+    const bool located = r.pastCache || around;
+    if (located && alignDown(from, block_) == alignDown(stop - 1, block_)) {
       const std::int64_t resume = blockFailed(request, from);
       if (resume < 0) {
         pos = alignDown(from, block_) + block_;

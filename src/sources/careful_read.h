@@ -25,6 +25,9 @@ namespace fendral {
 struct PieceRead {
   std::size_t got = 0;  // bytes delivered from the start of the piece
   bool failed = false;  // the read stopped on an error; otherwise fewer bytes mean the source ends
+  // It went past the system's cache, so that it failed only for a bad block
+  // of its own, not for one elsewhere in the cache's page or folio.
+  bool pastCache = false;
 };
 
 class CarefulReader {
@@ -55,9 +58,6 @@ class CarefulReader {
   // The smallest unit the source reads, a multiple of 512 (512 by default).
   void setBlockBytes(std::int64_t bytes);
   std::int64_t blockBytes() const { return block_; }
-  // Every read of the source goes past the system's cache (a disk): a read
-  // that fails tells where as well as a read around a failure does.
-  void setReadsPastCache(bool past) { pastCache_ = past; }
 
   // Reads bytes.size() bytes from byte `offset` of the source on through readPiece.
   Result read(std::int64_t offset, std::span<std::uint8_t> bytes, const ReadPiece& readPiece, const GoOn& goOn = {});
@@ -92,7 +92,6 @@ class CarefulReader {
   UnreadableSectors unreadable_;
   UnreadableSectors skipped_;
   std::int64_t block_ = 512;
-  bool pastCache_ = false;
   std::int64_t sourceEnd_ = std::numeric_limits<std::int64_t>::max();
   // The bad area being read: its start, the byte after its last lost block,
   // its failed blocks, the next probe's step, whether its end was halved

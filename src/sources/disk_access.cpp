@@ -53,7 +53,6 @@ bool DiskAccess::OpenDisk(const QString& path) {
   const std::int64_t block = tree_.logicalBlockBytes(fd);
   Source& source = open_[fd] = Source{resolved->file, resolved->device || block > 0, 0, {}, {}};
   source.careful.setBlockBytes(block > 0 ? block : kSectorBytes);
-  source.careful.setReadsPastCache(source.device);
   // Reads around bad sectors never skip past the end of the source.
   int sizeError = 0;
   if (const auto bytes = posix::sourceBytes(fd, sizeError)) {
@@ -85,10 +84,11 @@ void DiskAccess::openAround(Source& source, bool direct) {
 }
 
 bool DiskAccess::readOf(Source& source, bool around, std::int64_t offset, std::uint8_t* buffer, std::size_t count,
-                        std::size_t& got, int& errorNumber) {
+                        std::size_t& got, int& errorNumber, bool* pastCache) {
   if (!source.device && !around)
     return tree_.readSource({hDisk, offset, buffer, count, 0}, got, errorNumber);
   if (!source.aroundOpened) openAround(source, true);
+  if (pastCache) *pastCache = source.directAlign > 0;
   const int fd = source.aroundFd >= 0 ? source.aroundFd : hDisk;
   bool ok = tree_.readSource({fd, offset, buffer, count, source.directAlign}, got, errorNumber);
   // A file system that does not say what its direct reads must be aligned to
@@ -100,6 +100,7 @@ bool DiskAccess::readOf(Source& source, bool around, std::int64_t offset, std::u
   if (ok || errorNumber != EINVAL || source.directAlign == 0) return ok;
   // The file system refuses this direct read: no damage, the cache must do.
   openAround(source, false);
+  if (pastCache) *pastCache = false;
   return tree_.readSource({source.aroundFd >= 0 ? source.aroundFd : hDisk, offset, buffer, count, 0}, got,
                           errorNumber);
 }
@@ -149,14 +150,15 @@ CarefulReader::Result DiskAccess::ReadBytesAround(std::span<std::uint8_t> bytes,
   const CarefulReader::ReadPiece readPiece = [&](std::int64_t at, std::span<std::uint8_t> piece, bool around) {
     std::size_t got = 0;
     int errorNumber = 0;
-    const bool ok = readOf(*source, around, at, piece.data(), piece.size(), got, errorNumber);
+    bool pastCache = false;
+    const bool ok = readOf(*source, around, at, piece.data(), piece.size(), got, errorNumber, &pastCache);
     if (!ok) ++source->failedReads;
     const bool ofBlock = static_cast<std::int64_t>(piece.size()) <= block;
     if (!ok && (ofBlock ? whyOfBlock : why).isEmpty())
       (ofBlock ? whyOfBlock : why) = posix::errorText(
           source->path + QStringLiteral(" at byte ") + QString::number(at + static_cast<std::int64_t>(got)),
           errorNumber);
-    return PieceRead{got, !ok};
+    return PieceRead{got, !ok, pastCache};
   };
   const CarefulReader::Result read = source->careful.read(source->position, bytes, readPiece, goOn);
   if (!whyOfBlock.isEmpty()) why = whyOfBlock;
@@ -191,8 +193,9 @@ void DiskAccess::adviseWillRead(double s, std::uint64_t bytes) {
   if (!source || !(s >= 0 && s < 0x1p54)) return;  // byte offsets within 2^63
   const std::int64_t at = static_cast<std::int64_t>(s) * kSectorBytes;
   // Direct reads would read it again; a bad area is read block by block.
+  const auto room = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max() - at);
   if (source->device || source->careful.inBadArea(at) ||
-      source->careful.nearUnreadable(at, at + static_cast<std::int64_t>(std::min<std::uint64_t>(bytes, 1ULL << 62))))
+      source->careful.nearUnreadable(at, at + static_cast<std::int64_t>(std::min(bytes, room))))
     return;
   posix::adviseWillRead(hDisk, at, bytes);
 }

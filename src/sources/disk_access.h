@@ -106,9 +106,10 @@ class DiskAccess {
     std::int64_t directAlign = 0;  // aroundFd reads past the cache in multiples of this; 0: through it
     std::int64_t failedReads = 0;
   };
-  // Reads of the open source, through the cache or around it.
+  // Reads of the open source, through the cache or around it; pastCache, when
+  // given, says whether the read went past the cache.
   bool readOf(Source& source, bool around, std::int64_t offset, std::uint8_t* buffer, std::size_t count,
-              std::size_t& got, int& errorNumber);
+              std::size_t& got, int& errorNumber, bool* pastCache = nullptr);
   void openAround(Source& source, bool direct);
   bool closeSource(int fd, Source& source);
 

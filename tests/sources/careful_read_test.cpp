@@ -256,5 +256,37 @@ TEST(CarefulReaderTest, AReadAtTheLargestOffsetsEndsThere) {
   EXPECT_EQ(source.reads, 1);
 }
 
+// A block named by an earlier read, met again by a probe or in the
+// look-ahead a sweep reads again, is delivered as zeros: what the buffer held
+// before is no byte of the source. Here the damage also spreads between two
+// chunks, over sectors the first read delivered.
+TEST(CarefulReaderTest, ABlockNamedBeforeIsDeliveredAsZerosWhereverItIsMet) {
+  constexpr std::int64_t kChunk = 16 * kMiB;
+  constexpr std::int64_t kLookAhead = 800 * 1024;
+  const std::int64_t bad = (kChunk + 560 * 1024) / kSector;
+  {
+    SCOPED_TRACE("a probe on a block named by a read further on");
+    NumberedSource source{kMiB, {{768 * 1024 / kSector, kMiB / kSector}}};
+    CarefulReader reader;
+    reader.setSourceBytes(source.size);
+    std::vector<std::uint8_t> page(16 * 1024);
+    reader.read(896 * 1024, page, source.reader());
+    std::vector<std::uint8_t> bytes(kMiB, 0xEE);
+    ASSERT_EQ(reader.read(0, bytes, source.reader()).delivered, bytes.size());
+    EXPECT_TRUE(holdsAllBut(bytes, 0, reader.unreadable()));
+  }
+  {
+    SCOPED_TRACE("a sweep over damage that spreads");
+    NumberedSource source{64 * kMiB, {{bad, (kChunk + 700 * 1024) / kSector}}};
+    CarefulReader reader;
+    reader.setSourceBytes(source.size);
+    std::vector<std::uint8_t> chunk(static_cast<std::size_t>(kChunk + kLookAhead));
+    ASSERT_EQ(reader.read(0, chunk, source.reader()).delivered, chunk.size());
+    source.failing.push_back({(kChunk + 100 * 1024) / kSector, bad});
+    ASSERT_EQ(reader.read(kChunk, chunk, source.reader()).delivered, chunk.size());
+    EXPECT_TRUE(holdsAllBut(chunk, kChunk, reader.unreadable()));
+  }
+}
+
 }  // namespace
 }  // namespace fendral

@@ -5,11 +5,13 @@
 // sector that reads is delivered, exactly the bad sectors are named (or,
 // inside a bad area, sectors never tried), and the failed reads of the
 // device stay within the bound the README gives.
+#include <QByteArray>
 #include <QFile>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -159,6 +161,62 @@ TEST_P(DamagedDeviceTest, OnlyTheBadSectorsAreLostInBoundedTime) {
 
 INSTANTIATE_TEST_SUITE_P(Sources, DamagedDeviceTest, ::testing::Values(true, false),
                          [](const auto& info) { return info.param ? "Disk" : "ImageFile"; });
+
+// Where the reads around a failure cannot go past the cache (a file system
+// without direct reads, a source that cannot be opened again), no read tells
+// a bad sector from its neighbours in the cache's page (4 KiB, read-ahead
+// off) or folio (read-ahead on): those are lost with it, and nothing else.
+TEST(DamagedDeviceCacheTest, ReadsAroundThroughTheCacheLoseNoMoreThanTheCachesUnit) {
+  const struct Case {
+    const char* what;
+    bool asDisk;
+    bool reopens;  // as a source without direct reads; else not at all
+    std::int64_t unit;
+  } cases[] = {
+      {"an image file without direct reads", false, true, FailingSectors::kPageBytes},
+      {"a disk without direct reads", true, true, FailingSectors::kPageBytes},
+      {"an image file that cannot be opened again", false, false, 128 * kKiB},
+      {"a disk that cannot be opened again", true, false, 128 * kKiB},
+  };
+  const std::int64_t sourceBytes = 2 * kMiB;
+  const SectorRange bad{1003, 1004};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::FixtureTree fx;
+    fx.addDisk(QStringLiteral("sda"), static_cast<std::uint64_t>(sourceBytes / 512), "ATA", "Disk", "1");
+    const QString file = fx.path(QStringLiteral("/dev/sda"));
+    {
+      QFile f(file);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      QByteArray bytes(static_cast<qsizetype>(sourceBytes), Qt::Uninitialized);
+      for (std::int64_t k = 0; k < sourceBytes; ++k) bytes[static_cast<qsizetype>(k)] = static_cast<char>(byteAt(k));
+      f.write(bytes);
+    }
+    const FailingSectors device({bad});
+    SystemTree tree = fx.tree();
+    device.attachTo(tree);
+    SystemTree doubleOnly;
+    device.attachTo(doubleOnly);
+    tree.setSourceReopener([&](int fd, bool direct, int& error) {
+      error = c.reopens ? EINVAL : ENOENT;
+      return direct || !c.reopens ? -1 : doubleOnly.reopenSource(fd, false, error);
+    });
+    DiskAccess disk(tree);
+    ASSERT_TRUE(disk.OpenDisk(QStringLiteral("\\\\.\\") + (c.asDisk ? QStringLiteral("PhysicalDrive0") : file)));
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(sourceBytes));
+    ASSERT_EQ(disk.ReadBytesAround(bytes).delivered, bytes.size());
+    for (std::int64_t k = 0; k < sourceBytes; ++k) {
+      const std::uint8_t expected = disk.unreadable().holding(k / 512) ? 0 : byteAt(k);
+      ASSERT_EQ(bytes[static_cast<std::size_t>(k)], expected) << "byte " << k;
+    }
+    const std::int64_t unitSectors = c.unit / 512;
+    UnreadableSectors unitOfBad;
+    unitOfBad.add(bad.first / unitSectors * unitSectors, (bad.first / unitSectors + 1) * unitSectors);
+    EXPECT_TRUE(disk.unreadable().holding(bad.first));
+    EXPECT_TRUE(outside(disk.unreadable(), unitOfBad).empty())
+        << "named past the cache's unit: " << outside(disk.unreadable(), unitOfBad)[0];
+  }
+}
 
 }  // namespace
 }  // namespace fendral

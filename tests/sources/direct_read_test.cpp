@@ -145,6 +145,7 @@ TEST_F(DirectReadTest, DirectReadsTheSourceRefusesAreMadeAnotherWay) {
         error = EINVAL;
         return false;
       }
+      if (r.directAlign > 0) return posix::readDirect(r.fd, r.directAlign, r.offset, r.buffer, r.count, got, error);
       return posix::readAt(r.fd, r.offset, r.buffer, r.count, got, error);
     });
     tree.setBlockSizer([](int) { return std::int64_t{512}; });  // as a disk says

@@ -1,5 +1,6 @@
 #include "support/failing_sectors.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +12,8 @@
 namespace fendral::test {
 
 namespace {
+
+constexpr int kReopenedFrom = 900;
 
 std::int64_t alignDown(std::int64_t at, std::int64_t unit) { return at / unit * unit; }
 
@@ -74,13 +77,18 @@ void FailingSectors::attachTo(SystemTree& tree) const {
   // The reopened source is the same file: which reads go past the cache
   // the device layer says with each read.
   tree.setSourceReopener([state = state_](int fd, bool direct, int& errorNumber) {
-    const int again = ::dup(fd);
+    // Far above the descriptors the program opens, which take the lowest free
+    // number: a source opened later never takes the number of one reopened here.
+    const int again = ::fcntl(fd, F_DUPFD_CLOEXEC, kReopenedFrom);
     if (again < 0) {
       errorNumber = errno;
-    } else if (!direct) {
-      const std::lock_guard lock(state->mutex);
-      state->noReadAhead.insert(again);
+      return again;
     }
+    const std::lock_guard lock(state->mutex);
+    if (direct)
+      state->noReadAhead.erase(again);
+    else
+      state->noReadAhead.insert(again);
     return again;
   });
   if (state_->disk.blockBytes > 0)
